@@ -1,0 +1,85 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sidestrike {
+
+namespace {
+
+bool parseWhole(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && std::isfinite(out) && out > 0 && out <= 1;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: sidestrike [flags]\n"
+           "  --headless          run without a window or sound card\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            seed the random source (the same seed and input give the same "
+           "run)\n"
+           "  --input FILE        play an input script (JSON lines, see README)\n"
+           "  --frame-time S      length of a headless frame in seconds (default 1/60)\n"
+           "  --prefs FILE        keep the saved progress in FILE\n"
+           "  --content DIR       read the game's content from DIR\n"
+           "  --print-prefs       print every saved key and value, sorted, and exit\n"
+           "  --help              show this and exit\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--print-prefs") {
+            o.printPrefs = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames" || a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseWhole(v, n)) {
+                error = a + " takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--frames" ? o.frames : o.seed) = n;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeconds(v, o.frameTime)) {
+                error = "--frame-time takes seconds above 0 and at most 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsFile)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else {
+            error = "unknown flag \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace sidestrike

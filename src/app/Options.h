@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sidestrike {
+
+// The executable's flags. Tests, benchmarks and bug reports rely on them: add, never change.
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;
+    std::optional<std::uint64_t> seed;
+    std::string inputFile;
+    std::string prefsFile;
+    std::string contentDir;
+    double frameTime = 1.0 / 60.0;
+    bool printPrefs = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad flag or value returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace sidestrike

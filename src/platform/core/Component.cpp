@@ -1,0 +1,55 @@
+#include "platform/core/Component.h"
+
+#include <cstdio>
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy() || !created_ || pendingDestroy_) return;
+    if (enabled) {
+        onEnable();
+    } else {
+        onDisable();
+    }
+}
+
+void Component::startSequence(std::string name, Sequence sequence) {
+    if (!object_ || !object_->activeInHierarchy()) {
+        std::fprintf(stderr,
+                     "sidestrike: sequence \"%s\" not started: its object \"%s\" is inactive\n",
+                     name.c_str(), object_ ? object_->name.c_str() : "");
+        return;
+    }
+    World& w = world();
+    w.sequences().start(*this, std::move(name), std::move(sequence), w.clock());
+}
+
+void Component::stopSequence(std::string_view name) {
+    world().sequences().stop(*this, name);
+}
+void Component::stopAllSequences() {
+    world().sequences().stopAll(*this);
+}
+bool Component::isSequenceRunning(std::string_view name) const {
+    return world().sequences().running(*this, name);
+}
+
+void Component::invoke(std::string operation, double delay, Argument argument) {
+    World& w = world();
+    w.sequences().invoke(*this, std::move(operation), w.clock().time() + delay,
+                         w.clock().frameCount(), std::move(argument));
+}
+
+void Component::cancelInvoke(std::string_view operation) {
+    world().sequences().cancelInvoke(*this, operation);
+}
+
+bool Component::isInvoking(std::string_view operation) const {
+    return world().sequences().invoking(*this, operation);
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Argument.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/time/Sequence.h"
+
+namespace engine {
+
+struct ComponentType;
+
+// A piece of behaviour attached to a scene object. The World calls the hooks below at fixed
+// moments; a subclass overrides the ones it needs. Hooks of an object that is not active in the
+// hierarchy, or of a component that is not enabled, do not run (created and destroyed excepted:
+// they follow the object's life).
+//
+// Order within one frame: trigger contacts, first-frame hooks, every-frame hooks, timed
+// sequences and delayed calls, animation, after-frame hooks.
+class Component : public Handled {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    World& world() const { return object_->world(); }
+    const ComponentType* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+    template <class T>
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        return object_->getComponentInParent<T>();
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        return object_->getComponentInChildren<T>(includeInactive);
+    }
+
+    // Starts a timed sequence under `name`; its first step runs before this returns. Sequences
+    // end when this component or its object is destroyed or its object is deactivated.
+    void startSequence(std::string name, Sequence sequence);
+    void stopSequence(std::string_view name);
+    void stopAllSequences();
+    bool isSequenceRunning(std::string_view name) const;
+
+    // Calls the registered operation `operation` after `delay` seconds of game time. Cancelled
+    // only when this component is destroyed (or by cancelInvoke), not by deactivation.
+    void invoke(std::string operation, double delay, Argument argument = {});
+    void cancelInvoke(std::string_view operation = {});
+    bool isInvoking(std::string_view operation) const;
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onFirstFrame() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    // A collider meets, or is met by, a trigger: `other` is the other collider (a component of
+    // the physics layer). Reported once when the contact begins.
+    virtual void onTriggerEnter(Component& other) { (void)other; }
+    virtual void onDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    std::uint64_t bornFrame_ = 0;
+    std::size_t listIndex_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace engine

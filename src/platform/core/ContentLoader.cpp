@@ -1,0 +1,256 @@
+#include "platform/core/ContentLoader.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/resources/ContentError.h"
+
+namespace engine::content {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string escapePointer(std::string_view part) {
+    std::string out;
+    for (char c : part) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class FileContext final : public LoadContext {
+public:
+    FileContext(World& world, const fs::path& file) : world_(world), file_(file.string()) {}
+
+    std::vector<GameObject*> roots;
+
+    GameObject* object(std::string_view path) override {
+        const std::size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        for (GameObject* root : roots) {
+            if (root->name != first) continue;
+            if (slash == std::string_view::npos) return root;
+            return root->findChild(path.substr(slash + 1));
+        }
+        return nullptr;
+    }
+
+    GameObject* templateRoot(std::string_view path) override { return world_.loadTemplate(path); }
+
+    std::string location() const override {
+        std::string pointer;
+        for (const std::string& p : path_)
+            pointer += "/" + escapePointer(p);
+        return file_ + ": " + (pointer.empty() ? "/" : pointer);
+    }
+
+    void push(std::string_view part) override { path_.emplace_back(part); }
+    void pop() override { path_.pop_back(); }
+    std::vector<std::string> where() const { return path_; }
+    void setWhere(std::vector<std::string> path) { path_ = std::move(path); }
+
+private:
+    World& world_;
+    std::string file_;
+    std::vector<std::string> path_;
+};
+
+struct PendingFields {
+    Ref<Component> component;
+    const json* data;
+    std::vector<std::string> where;
+};
+
+class Builder {
+public:
+    Builder(World& world, Scene& scene, FileContext& context)
+        : world_(world), scene_(scene), ctx_(context) {}
+
+    GameObject& build(const json& data, GameObject* parent) {
+        if (!data.is_object()) ctx_.fail("expected an object");
+        GameObject& object = parent ? world_.createObject("", parent) : newRoot();
+        for (const auto& [key, value] : data.items()) {
+            ctx_.push(key);
+            if (key == "name") {
+                FieldKind<std::string>::load(object.name, value, ctx_);
+            } else if (key == "tag") {
+                FieldKind<std::string>::load(object.tag, value, ctx_);
+            } else if (key == "active") {
+                bool active = true;
+                FieldKind<bool>::load(active, value, ctx_);
+                object.setActive(active);
+            } else if (key == "position") {
+                Vec3 p;
+                FieldKind<Vec3>::load(p, value, ctx_);
+                object.setLocalPosition(p);
+            } else if (key == "rotation") {
+                Vec3 r;
+                if (value.is_number()) {
+                    r.z = value.get<float>();
+                } else {
+                    FieldKind<Vec3>::load(r, value, ctx_);
+                }
+                object.setLocalEulerAngles(r);
+            } else if (key == "scale") {
+                Vec3 s{1, 1, 1};
+                if (value.is_number()) {
+                    const float k = value.get<float>();
+                    s = {k, k, k};
+                } else {
+                    FieldKind<Vec3>::load(s, value, ctx_);
+                    if (value.is_array() && value.size() == 2) s.z = 1;
+                }
+                object.setLocalScale(s);
+            } else if (key == "components") {
+                components(object, value);
+            } else if (key == "children") {
+                if (!value.is_array()) ctx_.fail("expected a list of objects");
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    ctx_.push(std::to_string(i));
+                    build(value[i], &object);
+                    ctx_.pop();
+                }
+            } else {
+                ctx_.fail("unknown member \"" + key +
+                          "\" of an object (name, tag, active, position, rotation, scale, "
+                          "components, children)");
+            }
+            ctx_.pop();
+        }
+        return object;
+    }
+
+    void applyFields() {
+        for (PendingFields& p : pending_) {
+            ctx_.setWhere(p.where);
+            Component& c = *p.component;
+            const ComponentType& type = *c.type();
+            for (const auto& [key, value] : p.data->items()) {
+                if (key == "type") continue;
+                ctx_.push(key);
+                if (key == "enabled") {
+                    bool enabled = true;
+                    FieldKind<bool>::load(enabled, value, ctx_);
+                    c.setEnabled(enabled);
+                } else if (const FieldInfo* field = type.field(key)) {
+                    field->load(c, value, ctx_);
+                } else {
+                    ctx_.fail("unknown field \"" + key + "\" of " + type.name);
+                }
+                ctx_.pop();
+            }
+        }
+    }
+
+private:
+    GameObject& newRoot() { return world_.createObjectIn(scene_, ""); }
+
+    void components(GameObject& object, const json& list) {
+        if (!list.is_array()) ctx_.fail("expected a list of components");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ctx_.push(std::to_string(i));
+            const json& entry = list[i];
+            if (!entry.is_object()) ctx_.fail("expected a component object");
+            auto type = entry.find("type");
+            if (type == entry.end() || !type->is_string()) {
+                ctx_.fail("a component needs a \"type\" naming its component type");
+            }
+            const std::string name = type->get<std::string>();
+            const ComponentType* t = ComponentRegistry::instance().byName(name);
+            if (!t) {
+                ctx_.push("type");
+                ctx_.fail("unknown component type \"" + name + "\"");
+            }
+            if (!t->create) ctx_.fail("component type \"" + name + "\" cannot be made on its own");
+            Component& c = object.addComponent(t->create());
+            pending_.push_back({Ref<Component>(&c), &entry, ctx_.where()});
+            ctx_.pop();
+        }
+    }
+
+    World& world_;
+    Scene& scene_;
+    FileContext& ctx_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+json parseFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string message = e.what();
+        if (const auto colon = message.find(": "); colon != std::string::npos) {
+            message = message.substr(colon + 2);
+        }
+        throw ContentError(file.string() + ":" + std::to_string(line) + ":" +
+                           std::to_string(column) + ": not valid JSON: " + message);
+    }
+}
+
+void loadScene(World& world, Scene& scene, const fs::path& file) {
+    const json data = parseFile(file);
+    FileContext ctx(world, file);
+    if (!data.is_object()) ctx.fail("a scene file holds an object with an \"objects\" list");
+    for (const auto& [key, value] : data.items()) {
+        if (key != "objects") {
+            ctx.push(key);
+            ctx.fail("unknown member \"" + key + "\" of a scene (objects)");
+        }
+    }
+    auto objects = data.find("objects");
+    if (objects == data.end()) return;
+    ctx.push("objects");
+    if (!objects->is_array()) ctx.fail("expected a list of objects");
+    World::BuildScope building(world);
+    Builder builder(world, scene, ctx);
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        ctx.push(std::to_string(i));
+        ctx.roots.push_back(&builder.build((*objects)[i], nullptr));
+        ctx.pop();
+    }
+    builder.applyFields();
+}
+
+GameObject& loadTemplate(World& world, const fs::path& file) {
+    const json data = parseFile(file);
+    FileContext ctx(world, file);
+    World::BuildScope building(world);
+    Builder builder(world, world.dormantScene(), ctx);
+    GameObject& root = builder.build(data, nullptr);
+    ctx.roots.push_back(&root);
+    builder.applyFields();
+    return root;
+}
+
+}  // namespace engine::content

@@ -1,0 +1,302 @@
+#include "platform/core/Reflection.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
+#include "platform/resources/ContentError.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+const char* kindOf(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a flag";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "a whole number";
+        case json::value_t::number_float:
+            return "a fraction";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
+    }
+}
+
+[[noreturn]] void expected(LoadContext& ctx, const char* what, const json& j) {
+    ctx.fail(std::string("expected ") + what + ", got " + kindOf(j));
+}
+
+template <class I>
+I wholeNumber(const json& j, LoadContext& ctx, const char* what) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+            return static_cast<I>(v);
+        ctx.fail(std::string(what) + " out of range");
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= std::numeric_limits<I>::min() && v <= std::numeric_limits<I>::max()) {
+            return static_cast<I>(v);
+        }
+        ctx.fail(std::string(what) + " out of range");
+    }
+    expected(ctx, what, j);
+}
+
+float number(const json& j, LoadContext& ctx) {
+    if (!j.is_number()) expected(ctx, "a number", j);
+    return j.get<float>();
+}
+
+// [x, y] or [x, y, z], or {"x": .., "y": .., "z": ..}.
+Vec3 vector(const json& j, LoadContext& ctx, std::size_t minSize, std::size_t maxSize) {
+    float v[3] = {0, 0, 0};
+    if (j.is_array()) {
+        if (j.size() < minSize || j.size() > maxSize) {
+            ctx.fail("expected a list of " + std::to_string(minSize) +
+                     (maxSize > minSize ? " or " + std::to_string(maxSize) : std::string()) +
+                     " numbers");
+        }
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.push(std::to_string(i));
+            v[i] = number(j[i], ctx);
+            ctx.pop();
+        }
+        return {v[0], v[1], v[2]};
+    }
+    if (j.is_object()) {
+        const char* names[3] = {"x", "y", "z"};
+        for (const auto& [key, value] : j.items()) {
+            std::size_t i = 0;
+            while (i < maxSize && key != names[i])
+                ++i;
+            ctx.push(key);
+            if (i == maxSize) ctx.fail("unknown member of a vector");
+            v[i] = number(value, ctx);
+            ctx.pop();
+        }
+        return {v[0], v[1], v[2]};
+    }
+    expected(ctx, "a vector", j);
+}
+
+float hexPair(std::string_view s, LoadContext& ctx) {
+    unsigned v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + 2, v, 16);
+    if (ec != std::errc{} || end != s.data() + 2)
+        ctx.fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+    return static_cast<float>(v) / 255.0f;
+}
+
+}  // namespace
+
+void LoadContext::fail(std::string_view message) const {
+    throw ContentError(location() + ": " + std::string(message));
+}
+
+void FieldKind<bool>::load(bool& value, const json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) expected(ctx, "a flag (true or false)", j);
+    value = j.get<bool>();
+}
+
+void FieldKind<int>::load(int& value, const json& j, LoadContext& ctx) {
+    value = wholeNumber<int>(j, ctx, "a whole number");
+}
+
+void FieldKind<std::int64_t>::load(std::int64_t& value, const json& j, LoadContext& ctx) {
+    value = wholeNumber<std::int64_t>(j, ctx, "a whole number");
+}
+
+void FieldKind<float>::load(float& value, const json& j, LoadContext& ctx) {
+    value = number(j, ctx);
+}
+
+void FieldKind<double>::load(double& value, const json& j, LoadContext& ctx) {
+    if (!j.is_number()) expected(ctx, "a number", j);
+    value = j.get<double>();
+}
+
+void FieldKind<std::string>::load(std::string& value, const json& j, LoadContext& ctx) {
+    if (!j.is_string()) expected(ctx, "a text", j);
+    value = j.get<std::string>();
+}
+
+void FieldKind<Vec2>::load(Vec2& value, const json& j, LoadContext& ctx) {
+    value = vector(j, ctx, 2, 2).xy();
+}
+
+void FieldKind<Vec3>::load(Vec3& value, const json& j, LoadContext& ctx) {
+    value = vector(j, ctx, 2, 3);
+}
+
+void FieldKind<Color>::load(Color& value, const json& j, LoadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
+            ctx.fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+        }
+        const std::string_view v(s);
+        value = {hexPair(v.substr(1), ctx), hexPair(v.substr(3), ctx), hexPair(v.substr(5), ctx),
+                 s.size() == 9 ? hexPair(v.substr(7), ctx) : 1.0f};
+        return;
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) {
+        ctx.fail(std::string("expected a colour as [r, g, b] or [r, g, b, a], got ") + kindOf(j));
+    }
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.push(std::to_string(i));
+        c[i] = number(j[i], ctx);
+        ctx.pop();
+    }
+    value = {c[0], c[1], c[2], c[3]};
+}
+
+namespace detail {
+
+void loadRef(RefBase& ref, const json& j, LoadContext& ctx, Handled* (*pick)(GameObject&),
+             const char* what) {
+    if (j.is_null()) {
+        ref.setId({});
+        return;
+    }
+    GameObject* object = nullptr;
+    std::string where;
+    if (j.is_string()) {
+        where = j.get<std::string>();
+        object = ctx.object(where);
+        if (!object) ctx.fail("no object at path \"" + where + "\" in this file");
+    } else if (j.is_object() && j.size() == 1 && j.contains("template") &&
+               j["template"].is_string()) {
+        where = j["template"].get<std::string>();
+        object = ctx.templateRoot(where);
+        if (!object) ctx.fail("no template \"" + where + "\"");
+    } else {
+        ctx.fail(std::string("expected an object path or {\"template\": path}, got ") + kindOf(j));
+    }
+    Handled* target = pick(*object);
+    if (!target) ctx.fail("object \"" + where + "\" has no " + what + " of the field's type");
+    ref.setId(target->handleId());
+}
+
+void loadArray(const json& j, LoadContext& ctx, std::size_t maxSize,
+               const std::function<void(std::size_t)>& resize,
+               const std::function<void(std::size_t, const json&)>& element) {
+    if (!j.is_array()) expected(ctx, "a list", j);
+    if (j.size() > maxSize) ctx.fail("expected at most " + std::to_string(maxSize) + " entries");
+    resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.push(std::to_string(i));
+        element(i, j[i]);
+        ctx.pop();
+    }
+}
+
+}  // namespace detail
+
+const FieldInfo* ComponentType::field(std::string_view fieldName) const {
+    for (const ComponentType* t = this; t; t = t->baseType()) {
+        for (const FieldInfo& f : t->fields) {
+            if (f.name == fieldName) return &f;
+        }
+    }
+    return nullptr;
+}
+
+const OperationInfo* ComponentType::operation(std::string_view operationName) const {
+    for (const ComponentType* t = this; t; t = t->baseType()) {
+        for (const OperationInfo& o : t->operations) {
+            if (o.name == operationName) return &o;
+        }
+    }
+    return nullptr;
+}
+
+void ComponentType::forEachField(const std::function<void(const FieldInfo&)>& f) const {
+    for (const ComponentType* t = this; t; t = t->baseType()) {
+        for (const FieldInfo& info : t->fields)
+            f(info);
+    }
+}
+
+const ComponentType* ComponentType::baseType() const {
+    return base ? ComponentRegistry::instance().byType(*base) : nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+const ComponentType* ComponentRegistry::byName(std::string_view name) const {
+    for (const auto& t : types_) {
+        if (t->name == name) return t.get();
+    }
+    return nullptr;
+}
+
+const ComponentType* ComponentRegistry::byType(std::type_index type) const {
+    for (const auto& t : types_) {
+        if (t->type == type) return t.get();
+    }
+    return nullptr;
+}
+
+ComponentType& ComponentRegistry::add(std::string_view name, std::type_index type) {
+    ENGINE_ASSERT(!byName(name), "two component types registered under one name");
+    ENGINE_ASSERT(!byType(type), "a component type registered twice");
+    auto t = std::make_unique<ComponentType>();
+    t->name = std::string(name);
+    t->type = type;
+    types_.push_back(std::move(t));
+    return *types_.back();
+}
+
+bool argumentFits(const OperationInfo& operation, const Argument& argument) {
+    switch (operation.takes) {
+        case OperationInfo::Takes::Nothing:
+            return true;  // an argument given to an operation that takes none is ignored
+        case OperationInfo::Takes::Int:
+            return std::holds_alternative<int>(argument);
+        case OperationInfo::Takes::Float:
+            return std::holds_alternative<float>(argument) || std::holds_alternative<int>(argument);
+        case OperationInfo::Takes::Bool:
+            return std::holds_alternative<bool>(argument);
+        case OperationInfo::Takes::Text:
+            return std::holds_alternative<std::string>(argument);
+    }
+    return false;
+}
+
+bool callOperation(Component& component, std::string_view name, const Argument& argument) {
+    const ComponentType* type = component.type();
+    const OperationInfo* op = type ? type->operation(name) : nullptr;
+    if (!op || !argumentFits(*op, argument)) {
+#ifndef NDEBUG
+        std::fprintf(stderr, "sidestrike: no operation \"%.*s\" taking this argument on %s\n",
+                     static_cast<int>(name.size()), name.data(), type ? type->name.c_str() : "?");
+#endif
+        return false;
+    }
+    op->call(component, argument);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    Left,
+    Right,
+    Back,  // Escape on desktop, the back key on phones, a gamepad's B
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    F11,
+    Count
+};
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
+
+// One finger (or the left mouse button, as touch 0). Positions are pixels from the bottom-left.
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+};
+
+// What the player did this frame. The window (or a test, or an input script) queues events at
+// any time; beginFrame() makes the queued ones this frame's input.
+class Input {
+public:
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Went down during this frame.
+    bool keyDown(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
+    bool anyKeyDown() const;
+    // A mouse button or any finger is held.
+    bool pointerHeld() const { return pointerHeld_ || !touches_.empty(); }
+    Vec2 screenSize() const { return screenSize_; }
+
+    void queueKey(Key key) { queuedKeys_.push_back(key); }
+    // A touch event; a touch that is not updated in a frame becomes stationary, and an ended one
+    // goes away in the next frame.
+    void queueTouch(Touch touch) { queuedTouches_.push_back(touch); }
+    // Both halves of a tap: it begins in the coming frame and ends in the one after.
+    void queueTap(Vec2 position, int id = 0);
+    void setPointerHeld(bool held) { pointerHeld_ = held; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
+    void beginFrame();
+
+private:
+    std::vector<Touch> touches_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::vector<Key> queuedKeys_;
+    std::vector<Touch> queuedTouches_;
+    std::vector<Touch> nextFrameTouches_;
+    bool pointerHeld_ = false;
+    Vec2 screenSize_{1280, 720};
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "platform/input/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/resources/ContentError.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+bool keyByName(std::string_view name, Key& key) {
+    static const std::pair<std::string_view, Key> names[] = {
+        {"left", Key::Left},   {"right", Key::Right}, {"back", Key::Back},   {"1", Key::Digit1},
+        {"2", Key::Digit2},    {"3", Key::Digit3},    {"4", Key::Digit4},    {"5", Key::Digit5},
+        {"6", Key::Digit6},    {"kp1", Key::Keypad1}, {"kp2", Key::Keypad2}, {"kp3", Key::Keypad3},
+        {"kp4", Key::Keypad4}, {"kp5", Key::Keypad5}, {"kp6", Key::Keypad6}, {"f11", Key::F11}};
+    for (const auto& [n, k] : names) {
+        if (n == name) {
+            key = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec2 point(const json& j) {
+    return {j.at("x").get<float>(), j.at("y").get<float>()};
+}
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text, const std::string& sourceName) {
+    InputScript script;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#' || line.compare(first, 2, "//") == 0) {
+            continue;
+        }
+        const auto fail = [&](const std::string& why) {
+            throw ContentError(sourceName + ":" + std::to_string(number) + ": " + why);
+        };
+        json j;
+        try {
+            j = json::parse(line);
+        } catch (const json::exception& e) {
+            fail(std::string("not a JSON object: ") + e.what());
+        }
+        if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_unsigned()) {
+            fail("each line needs \"frame\" as a whole number of 1 or more");
+        }
+        const auto frame = j["frame"].get<std::uint64_t>();
+        if (frame == 0) fail("frames count from 1");
+        Event e{};
+        try {
+            if (j.contains("touch")) {
+                const json& t = j["touch"];
+                e.kind = Event::Kind::Touch;
+                e.touch.id = t.value("id", 0);
+                const std::string phase = t.at("phase").get<std::string>();
+                if (phase == "began") {
+                    e.touch.phase = TouchPhase::Began;
+                } else if (phase == "moved") {
+                    e.touch.phase = TouchPhase::Moved;
+                } else if (phase == "stationary") {
+                    e.touch.phase = TouchPhase::Stationary;
+                } else if (phase == "ended") {
+                    e.touch.phase = TouchPhase::Ended;
+                } else {
+                    fail("a touch phase is began, moved, stationary or ended");
+                }
+                e.touch.position = point(t);
+            } else if (j.contains("tap")) {
+                e.kind = Event::Kind::Tap;
+                e.touch.id = j["tap"].value("id", 0);
+                e.touch.position = point(j["tap"]);
+            } else if (j.contains("key")) {
+                e.kind = Event::Kind::Key;
+                if (!j["key"].is_string() || !keyByName(j["key"].get<std::string>(), e.key)) {
+                    fail("a key is left, right, back, 1 to 6, kp1 to kp6 or f11");
+                }
+            } else if (j.contains("pointer")) {
+                e.kind = Event::Kind::Pointer;
+                const std::string p = j["pointer"].get<std::string>();
+                if (p != "down" && p != "up") fail("a pointer is \"down\" or \"up\"");
+                e.down = p == "down";
+            } else {
+                fail("each line needs one of touch, tap, key or pointer");
+            }
+        } catch (const json::exception& ex) {
+            fail(std::string("bad value: ") + ex.what());
+        }
+        script.events_.emplace(frame, e);
+    }
+    return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
+}
+
+void InputScript::queue(std::uint64_t frame, Input& input) const {
+    auto [begin, end] = events_.equal_range(frame);
+    for (auto it = begin; it != end; ++it) {
+        const Event& e = it->second;
+        switch (e.kind) {
+            case Event::Kind::Touch:
+                input.queueTouch(e.touch);
+                break;
+            case Event::Kind::Tap:
+                input.queueTap(e.touch.position, e.touch.id);
+                break;
+            case Event::Kind::Key:
+                input.queueKey(e.key);
+                break;
+            case Event::Kind::Pointer:
+                input.setPointerHeld(e.down);
+                break;
+        }
+    }
+}
+
+std::uint64_t InputScript::lastFrame() const {
+    return events_.empty() ? 0 : events_.rbegin()->first;
+}
+
+}  // namespace engine

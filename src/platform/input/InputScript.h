@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace engine {
+
+// A scripted player for headless runs: JSON lines, each naming the frame it acts in.
+//   {"frame": 12, "touch": {"id": 0, "phase": "began", "x": 1000, "y": 300}}
+//   {"frame": 12, "tap": {"x": 1000, "y": 300}}
+//   {"frame": 30, "key": "right"}        left, right, back, 1-6, kp1-kp6, f11
+//   {"frame": 40, "pointer": "down"}     or "up"
+// Blank lines and lines starting with // or # are skipped.
+class InputScript {
+public:
+    // Throws ContentError naming the source and the line of a bad line.
+    static InputScript parse(std::string_view text, const std::string& sourceName);
+    static InputScript load(const std::filesystem::path& file);
+
+    // Queues everything the script does in `frame` (1 is the first frame).
+    void queue(std::uint64_t frame, Input& input) const;
+    std::uint64_t lastFrame() const;
+
+    struct Event {
+        enum class Kind : std::uint8_t { Touch, Tap, Key, Pointer } kind;
+        Touch touch;
+        Key key = Key::Left;
+        bool down = false;
+    };
+
+private:
+    std::multimap<std::uint64_t, Event> events_;
+};
+
+}  // namespace engine

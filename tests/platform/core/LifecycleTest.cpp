@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "TestWorld.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Reflection.h"
+
+using engine::GameObject;
+using engine::Ref;
+using enginetest::Recorder;
+
+namespace {
+
+// Adds a recorder to `o` with `label`, as content does: fields first, hooks after.
+Recorder& addRecorder(GameObject& o, const std::string& label) {
+    auto r = std::make_unique<Recorder>();
+    r->label = label;
+    return static_cast<Recorder&>(o.addComponent(std::move(r)));
+}
+
+// A component that makes another component during its every-frame hook, once.
+class Spawner : public engine::Component {
+public:
+    bool done = false;
+
+protected:
+    void onFrame() override {
+        Recorder::log().push_back("s:frame");
+        if (done) return;
+        done = true;
+        auto r = std::make_unique<Recorder>();
+        r->label = "late";
+        gameObject().addComponent(std::move(r));
+    }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Recorder::log().clear(); }
+    std::unique_ptr<engine::Engine> engine = enginetest::makeEngine();
+    engine::World& world = engine->world();
+};
+
+TEST_F(Lifecycle, FrameRunsHooksInOrderAcrossComponents) {
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b");
+    addRecorder(a, "a");
+    addRecorder(b, "b");
+    EXPECT_EQ(Recorder::log(),
+              (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+    Recorder::log().clear();
+    engine->step();
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"a:first", "b:first", "a:frame", "b:frame",
+                                                         "a:after", "b:after"}));
+    Recorder::log().clear();
+    engine->step();
+    EXPECT_EQ(Recorder::log(),
+              (std::vector<std::string>{"a:frame", "b:frame", "a:after", "b:after"}));
+}
+
+TEST_F(Lifecycle, ComponentMadeDuringAFrameStartsOnTheNextFrame) {
+    GameObject& o = world.createObject("o");
+    o.addComponent<Spawner>();
+    engine->step();
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"s:frame", "late:create", "late:enable"}));
+    Recorder::log().clear();
+    engine->step();
+    EXPECT_EQ(Recorder::log(),
+              (std::vector<std::string>{"late:first", "s:frame", "late:frame", "late:after"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsRunNoHooksAndWakeWithTheirEnabledHooks) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& child = world.createObject("child", &parent);
+    parent.setActive(false);
+    Recorder& r = addRecorder(child, "c");
+    EXPECT_TRUE(Recorder::log().empty()) << "no hook on an inactive object, not even created";
+    engine->step();
+    EXPECT_TRUE(Recorder::log().empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+
+    parent.setActive(true);
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"c:create", "c:enable"}));
+    Recorder::log().clear();
+    r.setEnabled(false);
+    engine->step();
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"c:disable"}));
+    Recorder::log().clear();
+    r.setEnabled(true);
+    engine->step();
+    EXPECT_EQ(Recorder::log(),
+              (std::vector<std::string>{"c:enable", "c:first", "c:frame", "c:after"}));
+}
+
+TEST_F(Lifecycle, HandleStaysTrueUntilTheEndOfTheFrameOfItsDestruction) {
+    GameObject& o = world.createObject("doomed");
+    Recorder& r = addRecorder(o, "d");
+    Ref<GameObject> object(&o);
+    Ref<Recorder> component(&r);
+    o.tag = "Doomed";
+    world.destroy(o);
+    EXPECT_TRUE(object);
+    EXPECT_TRUE(component);
+    EXPECT_EQ(world.find("doomed"), nullptr) << "finds skip objects on their way out";
+    EXPECT_EQ(world.findWithTag("Doomed"), nullptr);
+    world.endFrame();
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(Recorder::log().back(), "d:destroy");
+
+    GameObject& now = world.createObject("now");
+    Ref<GameObject> nowRef(&now);
+    world.destroyImmediate(now);
+    EXPECT_FALSE(nowRef);
+    // A slot reused by a new object does not revive an old handle.
+    GameObject& next = world.createObject("next");
+    EXPECT_FALSE(nowRef);
+    EXPECT_TRUE(Ref<GameObject>(&next));
+}
+
+TEST_F(Lifecycle, DestroyingAParentTakesItsChildrenAndTheirSequences) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& child = world.createObject("child", &parent);
+    Recorder& r = addRecorder(child, "c");
+    int steps = 0;
+    r.startSequence("count", [](int& n) -> engine::Sequence {
+        for (;;) {
+            ++n;
+            co_await engine::nextFrame();
+        }
+    }(steps));
+    EXPECT_EQ(steps, 1);
+    engine->step();
+    EXPECT_EQ(steps, 2);
+    world.destroy(parent);
+    engine->step();
+    EXPECT_EQ(world.sequences().count(), 0u);
+    const int at = steps;
+    engine->step();
+    EXPECT_EQ(steps, at);
+}
+
+TEST_F(Lifecycle, ParentChildrenAndSiblingOrder) {
+    GameObject& root = world.createObject("root");
+    GameObject& a = world.createObject("a", &root);
+    GameObject& b = world.createObject("b", &root);
+    GameObject& c = world.createObject("c", &root);
+    EXPECT_EQ(b.siblingIndex(), 1);
+    c.setAsFirstSibling();
+    EXPECT_EQ(&root.child(0), &c);
+    a.setAsLastSibling();
+    EXPECT_EQ(&root.child(2), &a);
+    b.setSiblingIndex(99);
+    EXPECT_EQ(b.siblingIndex(), 2);
+    EXPECT_EQ(root.findChild("a"), &a);
+    c.setParent(&a);
+    EXPECT_EQ(root.findChild("a/c"), &c);
+    EXPECT_EQ(c.getComponentInParent<Recorder>(), nullptr);
+    addRecorder(root, "root");
+    EXPECT_NE(c.getComponentInParent<Recorder>(), nullptr);
+    EXPECT_NE(root.getComponentInChildren<Recorder>(), nullptr);
+}
+
+TEST_F(Lifecycle, FindsByNameAndTagSeeOnlyActiveObjects) {
+    GameObject& a = world.createObject("target");
+    a.tag = "Enemy";
+    GameObject& b = world.createObject("other");
+    b.tag = "Enemy";
+    EXPECT_EQ(world.find("target"), &a);
+    EXPECT_EQ(world.findAllWithTag("Enemy").size(), 2u);
+    a.setActive(false);
+    EXPECT_EQ(world.find("target"), nullptr);
+    EXPECT_EQ(world.findWithTag("Enemy"), &b);
+}
+
+TEST_F(Lifecycle, OperationsAreCalledByNameWithTheirArgument) {
+    GameObject& o = world.createObject("o");
+    Recorder& r = addRecorder(o, "r");
+    EXPECT_TRUE(engine::callOperation(r, "bump"));
+    EXPECT_TRUE(engine::callOperation(r, "add", 5));
+    EXPECT_EQ(r.count, 6);
+    EXPECT_FALSE(engine::callOperation(r, "add", std::string("five")))
+        << "a wrong argument calls nothing";
+    EXPECT_FALSE(engine::callOperation(r, "missing"));
+    EXPECT_EQ(r.count, 6);
+    EXPECT_TRUE(engine::callOperation(r, "say", std::string("hello")));
+    EXPECT_EQ(Recorder::log().back(), "r:say hello");
+}
+
+TEST_F(Lifecycle, InstancePoliciesFollowTheInstanceLife) {
+    static Ref<Recorder> first, newest;
+    GameObject& o = world.createObject("o");
+    Recorder& a = addRecorder(o, "a");
+    Recorder& b = addRecorder(o, "b");
+    EXPECT_TRUE(engine::claimFirstInstance(first, &a));
+    EXPECT_FALSE(engine::claimFirstInstance(first, &b));
+    EXPECT_EQ(first.get(), &a);
+    engine::claimNewestInstance(newest, &a);
+    engine::claimNewestInstance(newest, &b);
+    EXPECT_EQ(newest.get(), &b);
+    world.destroyImmediate(a);
+    EXPECT_FALSE(first) << "a destroyed instance no longer counts as registered";
+    EXPECT_TRUE(engine::claimFirstInstance(first, &b));
+}
+
+TEST_F(Lifecycle, DestroyingItselfAtOnceFromItsOwnHookIsRefused) {
+    class SelfDestroyer : public engine::Component {
+    protected:
+        void onFrame() override { world().destroyImmediate(gameObject()); }
+    };
+    GameObject& o = world.createObject("o");
+    o.addComponent<SelfDestroyer>();
+    EXPECT_DEATH(engine->step(), "use World::destroy");
+}
+
+}  // namespace
