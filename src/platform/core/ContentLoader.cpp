@@ -51,6 +51,7 @@ public:
     }
 
     GameObject* templateRoot(std::string_view path) override { return world_.loadTemplate(path); }
+    Resources& resources() override { return world_.resources(); }
 
     std::string location() const override {
         std::string pointer;

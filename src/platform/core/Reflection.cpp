@@ -196,6 +196,17 @@ void loadRef(RefBase& ref, const json& j, LoadContext& ctx, Handled* (*pick)(Gam
     ref.setId(target->handleId());
 }
 
+std::shared_ptr<Resource> loadResource(
+    const json& j, LoadContext& ctx,
+    const std::function<std::shared_ptr<Resource>(std::string_view)>& load) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) expected(ctx, "a content path", j);
+    const std::string path = j.get<std::string>();
+    std::shared_ptr<Resource> r = load(path);
+    if (!r) ctx.fail("no resource of the field's kind at \"" + path + "\"");
+    return r;
+}
+
 void loadArray(const json& j, LoadContext& ctx, std::size_t maxSize,
                const std::function<void(std::size_t)>& resize,
                const std::function<void(std::size_t, const json&)>& element) {

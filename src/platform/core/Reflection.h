@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/resources/Resources.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     virtual GameObject* object(std::string_view path) = 0;
     // The root of the template at content path `path` ("Prefabs/Character1"), or null.
     virtual GameObject* templateRoot(std::string_view path) = 0;
+    // The resource loader, for fields that name a sprite, a clip or a text by path.
+    virtual Resources& resources() = 0;
     // Throws ContentError naming the file and the JSON path of the value being read.
     [[noreturn]] void fail(std::string_view message) const;
     // "file: /json/path" of the value being read.
@@ -92,6 +95,24 @@ struct FieldKind<Ref<T>> {
     template <class F>
     static void visitRefs(Ref<T>& ref, F&& f) {
         f(static_cast<RefBase&>(ref));
+    }
+};
+
+namespace detail {
+// Reads a content path (or null) and loads the resource of kind `kind` there.
+std::shared_ptr<Resource> loadResource(
+    const nlohmann::json& json, LoadContext& context,
+    const std::function<std::shared_ptr<Resource>(std::string_view)>& load);
+}  // namespace detail
+
+// A sprite, a clip or a text named by its content path ("Hats/Sprites/Bald"); null for none.
+template <class T>
+requires std::is_base_of_v<Resource, T>
+struct FieldKind<std::shared_ptr<T>> {
+    static void load(std::shared_ptr<T>& value, const nlohmann::json& json, LoadContext& context) {
+        Resources& r = context.resources();
+        value = std::static_pointer_cast<T>(detail::loadResource(
+            json, context, [&](std::string_view path) { return r.template load<T>(path); }));
     }
 };
 

@@ -34,10 +34,11 @@ const char* kFighter = R"({
 
 TEST_F(Content, SceneLoadsObjectsFieldsAndReferencesThenRunsHooks) {
     content.write("Prefabs/Other.json", R"({"name": "Other"})");
+    content.write("Texts/Hello.txt", "hello");
     content.write("scenes/menu.json", R"({
       "objects": [
         { "name": "Manager", "components": [
-            { "type": "Recorder", "label": "m", "count": 3, "speed": 2.5,
+            { "type": "Recorder", "label": "m", "count": 3, "speed": 2.5, "text": "Texts/Hello",
               "target": "Canvas/Score", "peer": "Canvas", "targets": ["Canvas", "Canvas/Score", null] } ] },
         { "name": "Canvas", "rotation": [0, 180, 0], "components": [ { "type": "Recorder", "label": "c", "enabled": false } ],
           "children": [ { "name": "Score", "position": [1, 0, 0] } ] }
@@ -49,6 +50,8 @@ TEST_F(Content, SceneLoadsObjectsFieldsAndReferencesThenRunsHooks) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->count, 3);
     EXPECT_FLOAT_EQ(m->speed, 2.5f);
+    ASSERT_TRUE(m->text);
+    EXPECT_EQ(m->text->text, "hello");
     GameObject* score = world().find("Score");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(m->target.get(), score);
@@ -148,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{
             R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "target": {"template": "Prefabs/None"}}]}]})",
             "no template \"Prefabs/None\""},
+        Broken{
+            R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "text": "Texts/None"}]}]})",
+            "/objects/0/components/0/text: no resource of the field's kind at \"Texts/None\""},
         Broken{"{\n  \"objects\": [\n    {\"name\": \"a\",,}\n  ]\n}", "menu.json:3:"}));
 
 TEST_F(Content, BrokenTemplateNamesItsOwnFile) {
@@ -185,6 +191,23 @@ TEST_F(Content, SceneLoadsCompleteAtTheNextFrameAloneOrOnTop) {
     EXPECT_EQ(Recorder::log(),
               (std::vector<std::string>{"menu:disable", "menu:destroy", "menu:create",
                                         "menu:enable", "menu:first", "menu:frame", "menu:after"}));
+}
+
+TEST_F(Content, ASequenceAwaitsASceneLoad) {
+    content.write("scenes/menu.json",
+                  R"({"objects": [{"name": "Loader", "components": [{"type": "Recorder"}]}]})");
+    content.write("scenes/fight.json", R"({"objects": [{"name": "Root", "tag": "GameMode"}]})");
+    world().loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
+    auto* loader = world().find("Loader")->getComponent<Recorder>();
+    GameObject* found = nullptr;
+    auto load = [](engine::World& w, GameObject*& out) -> engine::Sequence {
+        co_await w.loadScene(1, engine::LoadMode::OnTop);
+        out = w.findWithTag("GameMode");
+    };
+    loader->startSequence("loadGameMode", load(world(), found));
+    EXPECT_EQ(found, nullptr);
+    engine->step();  // the load completes at the start of this frame; the sequence sees it now
+    EXPECT_NE(found, nullptr);
 }
 
 TEST_F(Content, ValidationReadsEveryTemplateAndSceneWithoutRunningThem) {

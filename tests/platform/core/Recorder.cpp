@@ -17,6 +17,7 @@ const auto registration = engine::registerComponent<Recorder>("Recorder")
                               .field("target", &Recorder::target)
                               .field("peer", &Recorder::peer)
                               .field("targets", &Recorder::targets)
+                              .field("text", &Recorder::text)
                               .operation("bump", &Recorder::bump)
                               .operation("add", &Recorder::add)
                               .operation("say", &Recorder::say);

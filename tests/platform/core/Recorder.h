@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "platform/core/Component.h"
+#include "platform/resources/Resources.h"
 
 namespace enginetest {
 
@@ -18,10 +21,11 @@ public:
     engine::Ref<engine::GameObject> target;
     engine::Ref<Recorder> peer;
     std::vector<engine::Ref<engine::GameObject>> targets;
+    std::shared_ptr<engine::TextAsset> text;
 
     void bump() { ++count; }
     void add(int n) { count += n; }
-    void say(const std::string& text) { log().push_back(label + ":say " + text); }
+    void say(const std::string& words) { log().push_back(label + ":say " + words); }
 
 protected:
     void onCreate() override { note("create"); }

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Result run(const std::string& args) {
+    Result r;
+    const std::string command = std::string(SIDESTRIKE_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), p))
+        r.output += buffer.data();
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Headless : public ::testing::Test {
+protected:
+    fs::path dir =
+        fs::temp_directory_path() / ("sidestrike-e2e-" + std::to_string(std::random_device{}()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string prefs() const { return "--prefs " + (dir / "prefs.sqlite").string(); }
+    void write(const fs::path& file, const std::string& text) const {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+};
+
+TEST_F(Headless, RunsTheRealContentForNFramesAndExitsCleanly) {
+    const Result r = run("--headless --frames 120 --seed 3 " + prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(Headless, PlaysAnInputScript) {
+    write(dir / "input.jsonl",
+          "// a tap, a key and a held pointer\n"
+          "{\"frame\": 2, \"tap\": {\"x\": 1000, \"y\": 300}}\n"
+          "{\"frame\": 3, \"key\": \"right\"}\n"
+          "{\"frame\": 4, \"pointer\": \"down\"}\n");
+    const Result r =
+        run("--headless --seed 1 --input " + (dir / "input.jsonl").string() + " " + prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    write(dir / "bad.jsonl", "{\"frame\": 1, \"key\": \"up\"}\n");
+    const Case cases[] = {
+        {"--bogus", 2, "unknown flag \"--bogus\""},
+        {"--frames ten", 2, "--frames takes a whole number"},
+        {"--seed", 2, "--seed needs a value"},
+        {"--headless --input " + (dir / "bad.jsonl").string(), 1, "bad.jsonl:1: a key is"},
+        {"--headless --input " + (dir / "missing.jsonl").string(), 1, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(prefs() + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(Headless, BrokenContentStopsStartUpNamingFileAndPath) {
+    const fs::path content = dir / "content";
+    write(content / "scenes/menu.json", R"({"objects": []})");
+    write(content / "Prefabs/Thing.json",
+          R"({"name": "Thing", "components": [{"type": "NoSuchComponent"}]})");
+    const Result r = run("--headless --frames 1 --content " + content.string() + " " + prefs());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("Thing.json: /components/0/type: unknown component type"),
+              std::string::npos)
+        << r.output;
+}
+
+}  // namespace
