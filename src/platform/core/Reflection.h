@@ -153,6 +153,15 @@ struct FieldInfo {
     std::function<void(Component& to, const Component& from)> copy;
     // Empty unless the field holds handles (which copies of templates redirect).
     std::function<void(Component&, const std::function<void(RefBase&)>&)> visitRefs;
+    // The field's C++ type and its address in a component, for animation curves that write a
+    // flag, a number or a colour directly.
+    std::type_index valueType = std::type_index(typeid(void));
+    std::function<void*(Component&)> address;
+
+    template <class V>
+    V* in(Component& c) const {
+        return valueType == std::type_index(typeid(V)) ? static_cast<V*>(address(c)) : nullptr;
+    }
 };
 
 // One operation that buttons, animation events and delayed calls may call by name. Only
@@ -231,6 +240,8 @@ public:
         info.copy = [member](Component& to, const Component& from) {
             static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
         };
+        info.valueType = std::type_index(typeid(F));
+        info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         if constexpr (HoldsRefs<F>) {
             info.visitRefs = [member](Component& c, const std::function<void(RefBase&)>& f) {
                 FieldKind<F>::visitRefs(static_cast<T&>(c).*member, f);
