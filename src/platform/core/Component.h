@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Argument.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,12 @@
 namespace engine {
 
 struct ComponentType;
+
+// The per-frame hooks a component type overrides. The frame visits a component only in the
+// phases of the hooks it overrides, so a crowd that only moves costs one pass, not three.
+namespace hooks {
+constexpr std::uint8_t kFirstFrame = 1, kFrame = 2, kAfterFrame = 4, kAll = 7;
+}
 
 // A piece of behaviour attached to a scene object. The World calls the hooks below at fixed
 // moments; a subclass overrides the ones it needs. Hooks of an object that is not active in the
@@ -83,6 +90,37 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool pendingDestroy_ = false;
+    std::uint8_t hooks_ = hooks::kAll;
 };
+
+namespace detail {
+// Named through a class derived from T, a hook is the one T's chain declared last: still
+// Component's own means T leaves it alone. An override kept private cannot be named from here,
+// so it counts as overridden.
+template <class T>
+struct HookProbe : T {
+    static constexpr bool firstFrame = !requires {
+        requires std::is_same_v<decltype(&HookProbe::onFirstFrame), void (Component::*)()>;
+    };
+    static constexpr bool frame = !requires {
+        requires std::is_same_v<decltype(&HookProbe::onFrame), void (Component::*)()>;
+    };
+    static constexpr bool afterFrame = !requires {
+        requires std::is_same_v<decltype(&HookProbe::onAfterFrame), void (Component::*)()>;
+    };
+};
+}  // namespace detail
+
+template <class T>
+constexpr std::uint8_t overriddenHooks() {
+    if constexpr (std::is_final_v<T>) {
+        return hooks::kAll;  // nothing can derive from it to look
+    } else {
+        using P = detail::HookProbe<T>;
+        return static_cast<std::uint8_t>((P::firstFrame ? hooks::kFirstFrame : 0) |
+                                         (P::frame ? hooks::kFrame : 0) |
+                                         (P::afterFrame ? hooks::kAfterFrame : 0));
+    }
+}
 
 }  // namespace engine

@@ -180,6 +180,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::uint8_t hooks = hooks::kAll;  // the per-frame hooks the type overrides
 
     // Own fields and operations first, then the base type's.
     const FieldInfo* field(std::string_view fieldName) const;
@@ -217,6 +218,7 @@ class Registration {
 public:
     explicit Registration(std::string_view name)
         : type_(&ComponentRegistry::instance().add(name, std::type_index(typeid(T)))) {
+        type_->hooks = overriddenHooks<T>();
         if constexpr (!std::is_abstract_v<T>) {
             type_->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }

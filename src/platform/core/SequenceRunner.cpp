@@ -36,6 +36,19 @@ void SequenceRunner::stopAll(const Component& owner) {
     if (depth_ == 0) sweep();
 }
 
+void SequenceRunner::forget(const std::vector<HandleId>& owners) {
+    const auto owned = [&](const Ref<Component>& r) {
+        return std::binary_search(owners.begin(), owners.end(), r.id());
+    };
+    for (Entry& e : sequences_) {
+        if (owned(e.owner)) e.stopped = true;
+    }
+    for (Call& c : calls_) {
+        if (owned(c.owner)) c.cancelled = true;
+    }
+    if (depth_ == 0) sweep();
+}
+
 bool SequenceRunner::running(const Component& owner, std::string_view name) const {
     return std::any_of(sequences_.begin(), sequences_.end(), [&](const Entry& e) {
         return !e.stopped && e.owner.id() == owner.handleId() && e.name == name;

@@ -21,6 +21,9 @@ public:
     void start(Component& owner, std::string name, Sequence sequence, const Clock& clock);
     void stop(const Component& owner, std::string_view name);
     void stopAll(const Component& owner);
+    // Stops the sequences and cancels the delayed calls of every component in `owners` (sorted)
+    // in one pass, so that destroying a big tree does not scan once per component.
+    void forget(const std::vector<HandleId>& owners);
     bool running(const Component& owner, std::string_view name) const;
     std::size_t count() const { return sequences_.size(); }
 

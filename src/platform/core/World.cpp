@@ -252,11 +252,13 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = &object;
     c.type_ = ComponentRegistry::instance().byType(std::type_index(typeid(c)));
+    c.hooks_ = c.type_ ? c.type_->hooks : hooks::kAll;
     const std::uint64_t frame = clock_.frameCount();
     c.bornFrame_ = (loadingAtFrameStart_ && frame > 0) ? frame - 1 : frame;
     object.components_.push_back(std::move(component));
     c.listIndex_ = components_.size();
-    components_.push_back(&c);
+    components_.push_back({&c, c.hooks_});
+    unstarted_.emplace_back(&c);
     if (buildDepth_ > 0 || !object.activeInHierarchy_) return;
     c.created_ = true;
     call(c, &Component::onCreate);
@@ -400,14 +402,16 @@ void World::destroyTree(GameObject& object) {
         Component* c = r.get();
         if (c && c->created_) call(*c, &Component::onDestroy);
     }
+    std::vector<HandleId> dying;
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (!c) continue;
-        sequences_.stopAll(*c);
-        sequences_.cancelInvoke(*c, {});
-        components_[c->listIndex_] = nullptr;
+        dying.push_back(c->handleId());
+        components_[c->listIndex_].component = nullptr;
         ++nullCount_;
     }
+    std::sort(dying.begin(), dying.end());
+    sequences_.forget(dying);
     if (!self) return;  // a hook destroyed it already
     auto& owner = object.parent_ ? object.parent_->children_ : object.scene_->roots;
     auto it =
@@ -425,7 +429,7 @@ void World::destroyImmediate(Component& component) {
     if (!self) return;
     sequences_.stopAll(component);
     sequences_.cancelInvoke(component, {});
-    components_[component.listIndex_] = nullptr;
+    components_[component.listIndex_].component = nullptr;
     ++nullCount_;
     auto& owned = component.object_->components_;
     std::erase_if(owned, [&](const auto& p) { return p.get() == &component; });
@@ -501,21 +505,26 @@ void World::beginFrame(double realSeconds) {
 void World::runFirstFrames() {
     const std::uint64_t frame = clock_.frameCount();
     // Indexes, not iterators: hooks may add components, which wait for the next frame.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i].get();
         if (!c || c->started_ || c->bornFrame_ >= frame || !c->enabled_ ||
             !c->object_->activeInHierarchy_) {
             continue;
         }
         c->started_ = true;
-        call(*c, &Component::onFirstFrame);
+        if (c->hooks_ & hooks::kFirstFrame) call(*c, &Component::onFirstFrame);
     }
+    std::erase_if(unstarted_, [](const Ref<Component>& r) {
+        const Component* c = r.get();
+        return !c || c->started_;
+    });
 }
 
 void World::runFrame() {
     const std::uint64_t frame = clock_.frameCount();
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+        if (!(components_[i].hooks & hooks::kFrame)) continue;
+        Component* c = components_[i].component;
         if (!c || !c->started_ || c->bornFrame_ >= frame || !c->enabled_ ||
             !c->object_->activeInHierarchy_) {
             continue;
@@ -530,7 +539,8 @@ void World::advanceSequences() {
 
 void World::runAfterFrame() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+        if (!(components_[i].hooks & hooks::kAfterFrame)) continue;
+        Component* c = components_[i].component;
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         call(*c, &Component::onAfterFrame);
     }
@@ -555,9 +565,9 @@ void World::endFrame() {
 
 void World::compactLists() {
     if (nullCount_ == 0) return;
-    std::erase(components_, nullptr);
+    std::erase_if(components_, [](const Listed& l) { return l.component == nullptr; });
     for (std::size_t i = 0; i < components_.size(); ++i)
-        components_[i]->listIndex_ = i;
+        components_[i].component->listIndex_ = i;
     nullCount_ = 0;
 }
 

@@ -196,7 +196,14 @@ private:
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the dormant holder of templates
     int nextSceneId_ = 1;
-    std::vector<Component*> components_;  // every live component, creation order; null = gone
+    // Every live component in creation order, with the hooks it overrides; null = gone.
+    struct Listed {
+        Component* component;
+        std::uint8_t hooks;
+    };
+    std::vector<Listed> components_;
+    // The components whose first frame has not come yet, in creation order.
+    std::vector<Ref<Component>> unstarted_;
     std::size_t nullCount_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -6,6 +6,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     w.prefs = settings_.prefs;
     w.input = &input_;
     world_ = std::make_unique<World>(std::move(w));
+    // Made before any content loads, so that sprite fields find their resource kind.
+    RenderSystem& render = world_->system<RenderSystem>();
+    if (settings_.headless) render.useOffscreen(settings_.width, settings_.height);
+    input_.setScreenSize(render.size());
     if (Prefs* prefs = settings_.prefs) {
         // A scene load is a moment when a frame may take longer: the store folds its log then.
         world_->onSceneLoaded = [prefs] { prefs->checkpoint(); };
@@ -34,6 +39,7 @@ void Engine::step(double realSeconds) {
     w.runFrame();                                          // every-frame hooks
     w.advanceSequences();                                  // timed sequences, delayed calls
     w.runAfterFrame();                                     // after-frame hooks
+    if (drawing_) w.system<RenderSystem>().draw();         // cameras draw
     w.endFrame();                                          // deferred destruction
 }
 

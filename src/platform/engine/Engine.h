@@ -18,6 +18,8 @@ struct EngineSettings {
     // Headless frames last this long; windowed frames are measured.
     double fixedFrameTime = 1.0 / 60.0;
     bool headless = true;
+    // The offscreen image headless frames are drawn into, pixels.
+    int width = 1280, height = 720;
     Prefs* prefs = nullptr;  // not owned
 };
 
@@ -39,6 +41,9 @@ public:
     void step(double realSeconds);
     // A windowed frame: the time since the last one from a monotonic clock, capped.
     void stepMeasured();
+    // Whether frames are drawn. A headless run that shows nobody anything can skip drawing
+    // until the frame it keeps as a screenshot.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
     EngineSettings settings_;
@@ -46,6 +51,7 @@ private:
     std::unique_ptr<World> world_;
     const InputScript* script_ = nullptr;
     std::int64_t lastTick_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

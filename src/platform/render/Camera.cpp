@@ -1,0 +1,56 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+Camera* Camera::main(World& world) {
+    Camera* best = nullptr;
+    for (const Ref<Camera>& c : world.system<RenderSystem>().cameras()) {
+        Camera* cam = c.get();
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject().tag == "MainCamera") return cam;
+        if (!best || cam->depth < best->depth) best = cam;
+    }
+    return best;
+}
+
+Vec2 Camera::screenSize() const {
+    return world().system<RenderSystem>().size();
+}
+
+float Camera::pixelsPerUnit() const {
+    return orthographicSize > 0 ? screenSize().y / (2.0f * orthographicSize) : 1.0f;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 w) const {
+    const Vec2 s = screenSize();
+    const float ppu = pixelsPerUnit();
+    const Vec3 c = gameObject().position();
+    return {(w.x - c.x) * ppu + s.x * 0.5f, (w.y - c.y) * ppu + s.y * 0.5f, w.z - c.z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 p) const {
+    const Vec2 s = screenSize();
+    const float ppu = pixelsPerUnit();
+    const Vec3 c = gameObject().position();
+    return {(p.x - s.x * 0.5f) / ppu + c.x, (p.y - s.y * 0.5f) / ppu + c.y, c.z + p.z};
+}
+
+void Camera::onCreate() {
+    world().system<RenderSystem>().addCamera(*this);
+}
+void Camera::onDestroy() {}
+
+namespace {
+const auto registration = registerComponent<Camera>("Camera")
+                              .field("orthographicSize", &Camera::orthographicSize)
+                              .field("backgroundColor", &Camera::backgroundColor)
+                              .field("clear", &Camera::clear)
+                              .field("depth", &Camera::depth)
+                              .field("cullingMask", &Camera::cullingMask);
+}  // namespace
+
+}  // namespace engine

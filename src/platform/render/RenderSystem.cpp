@@ -1,0 +1,129 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+    world_.resources().registerKind<Sprite>({".svg", ".png"}, &Sprite::load);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::useOffscreen(int width, int height) {
+    target_ = RenderTarget::offscreen(width, height);
+}
+
+void RenderSystem::useTarget(RenderTarget target) {
+    target_ = std::move(target);
+}
+
+Vec2 RenderSystem::size() const {
+    if (!target_.valid()) return {1280, 720};
+    return {static_cast<float>(target_.width()), static_cast<float>(target_.height())};
+}
+
+void RenderSystem::addRenderer(Renderer2D& renderer) {
+    renderers_.emplace_back(&renderer);
+}
+void RenderSystem::addCamera(Camera& camera) {
+    cameras_.emplace_back(&camera);
+}
+void RenderSystem::addScreenLayer(ScreenLayer* layer) {
+    layers_.push_back(layer);
+}
+void RenderSystem::removeScreenLayer(ScreenLayer* layer) {
+    std::erase(layers_, layer);
+}
+
+void RenderSystem::draw() {
+    if (!target_.valid()) return;
+    SDL_Renderer* r = target_.renderer();
+    const Vec2 screen = size();
+    std::erase_if(renderers_, [](const Ref<Renderer2D>& x) { return !x; });
+    std::erase_if(cameras_, [](const Ref<Camera>& x) { return !x; });
+
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+
+    std::vector<Camera*> cameras;
+    for (const Ref<Camera>& c : cameras_) {
+        if (c->isActiveAndEnabled()) cameras.push_back(c.get());
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* camera : cameras) {
+        if (camera->clear) {
+            const Color bg = camera->backgroundColor;
+            const auto c = [](float v) {
+                return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            SDL_SetRenderDrawColor(r, c(bg.r), c(bg.g), c(bg.b), c(bg.a));
+            SDL_RenderClear(r);
+        }
+        scratch_.clear();
+        for (const Ref<Renderer2D>& ref : renderers_) {
+            const Renderer2D* x = ref.get();
+            if (!x->isActiveAndEnabled() || x->layer < 0 || x->layer > 31) continue;
+            if (!(static_cast<unsigned>(camera->cullingMask) &
+                  (1u << static_cast<unsigned>(x->layer))))
+                continue;
+            scratch_.push_back(x);
+        }
+        std::sort(scratch_.begin(), scratch_.end(), [](const Renderer2D* a, const Renderer2D* b) {
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            const float da = a->depth(), db = b->depth();
+            if (da != db) return da > db;
+            return a->creationIndex() < b->creationIndex();
+        });
+        DrawContext ctx{r, target_.generation(), camera, screen.x, screen.y};
+        for (const Renderer2D* x : scratch_)
+            x->draw(ctx);
+    }
+    for (ScreenLayer* layer : layers_)
+        layer->drawScreen(r, target_.generation(), screen);
+    ++framesDrawn_;
+}
+
+Color RenderSystem::pixel(int x, int y) const {
+    if (!target_.valid()) return {0, 0, 0, 0};
+    const Vec2 s = size();
+    if (x < 0 || y < 0 || x >= static_cast<int>(s.x) || y >= static_cast<int>(s.y))
+        return {0, 0, 0, 0};
+    Uint32 value = 0;
+    SDL_Rect rect{x, static_cast<int>(s.y) - 1 - y, 1, 1};
+    SDL_RenderReadPixels(target_.renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    return {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((value >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(value & 0xFF) / 255.0f,
+            static_cast<float>((value >> 24) & 0xFF) / 255.0f};
+}
+
+bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string& error) const {
+    if (!target_.valid()) {
+        error = "nothing has been drawn";
+        return false;
+    }
+    const int w = target_.width(), h = target_.height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RenderReadPixels(target_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                         shot->pitch);
+    const bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    if (!ok) error = file.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/render/RenderTarget.h"
+
+namespace engine {
+
+class World;
+class Camera;
+class Renderer2D;
+
+// Something drawn over every camera in screen pixels: the interface.
+class ScreenLayer {
+public:
+    virtual ~ScreenLayer() = default;
+    virtual void drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) = 0;
+};
+
+// Draws the world's cameras, in depth order, then the screen layers, into its target: a
+// window's renderer or an offscreen image. Headless runs and tests draw into the image and read
+// its pixels.
+class RenderSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem();
+
+    // Draws into an offscreen image of this size from now on.
+    void useOffscreen(int width, int height);
+    void useTarget(RenderTarget target);
+    const RenderTarget& target() const { return target_; }
+    // The screen size in pixels: the target's, or 1280 by 720 before there is one.
+    Vec2 size() const;
+
+    // Draws one frame; does nothing without a target.
+    void draw();
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+    // The colour of a pixel of the last frame, from the bottom-left; (0,0,0,0) outside.
+    Color pixel(int x, int y) const;
+    // Saves the last frame as PNG. Returns false with a message on failure.
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+    void addRenderer(Renderer2D& renderer);
+    void addCamera(Camera& camera);
+    void addScreenLayer(ScreenLayer* layer);
+    void removeScreenLayer(ScreenLayer* layer);
+    std::uint64_t nextCreationIndex() { return ++creations_; }
+    const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
+
+private:
+    World& world_;
+    RenderTarget target_;
+    std::vector<Ref<Renderer2D>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<ScreenLayer*> layers_;
+    std::vector<const Renderer2D*> scratch_;
+    std::uint64_t creations_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine
