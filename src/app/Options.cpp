@@ -30,6 +30,10 @@ const char* usage() {
            "  --input FILE        play an input script (JSON lines, see README)\n"
            "  --frame-time S      length of a headless frame in seconds (default 1/60)\n"
            "  --prefs FILE        keep the saved progress in FILE\n"
+           "  --screenshot FILE   save the last frame as a PNG picture\n"
+           "  --width W           window (or headless picture) width in pixels (default 1280)\n"
+           "  --height H          window (or headless picture) height in pixels (default 720)\n"
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --content DIR       read the game's content from DIR\n"
            "  --print-prefs       print every saved key and value, sorted, and exit\n"
            "  --help              show this and exit\n";
@@ -62,6 +66,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (a == "--frames" ? o.frames : o.seed) = n;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--width" || a == "--height") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseWhole(v, n) || n < 64 || n > 16384) {
+                error = a + " takes a whole number of pixels from 64 to 16384, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, o.frameTime)) {

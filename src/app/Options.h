@@ -16,6 +16,9 @@ struct Options {
     std::string prefsFile;
     std::string contentDir;
     double frameTime = 1.0 / 60.0;
+    std::string screenshotFile;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
     bool printPrefs = false;
     bool help = false;
 };

@@ -10,19 +10,29 @@ bool Input::anyKeyDown() const {
 
 void Input::queueTap(Vec2 position, int id) {
     queuedTouches_.push_back({id, TouchPhase::Began, position});
-    nextFrameTouches_.push_back({id, TouchPhase::Ended, position});
+    queuedTouches_.push_back({id, TouchPhase::Ended, position});
 }
 
 void Input::beginFrame() {
     keys_.fill(false);
-    for (Key k : queuedKeys_)
-        keys_[static_cast<std::size_t>(k)] = true;
+    for (Key k : queuedKeys_) keys_[static_cast<std::size_t>(k)] = true;
     queuedKeys_.clear();
+    app_ = queuedApp_;
+    queuedApp_.fill(false);
 
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (Touch& t : touches_)
-        t.phase = TouchPhase::Stationary;
-    for (const Touch& q : queuedTouches_) {
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    // Events carried over from the last frame come first, in the order they happened.
+    std::vector<Touch> pending;
+    pending.swap(carried_);
+    pending.insert(pending.end(), queuedTouches_.begin(), queuedTouches_.end());
+    queuedTouches_.clear();
+    std::vector<int> changed;
+    for (const Touch& q : pending) {
+        if (std::find(changed.begin(), changed.end(), q.id) != changed.end()) {
+            carried_.push_back(q);
+            continue;
+        }
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.id == q.id; });
         if (it == touches_.end()) {
@@ -30,9 +40,8 @@ void Input::beginFrame() {
         } else {
             *it = q;
         }
+        changed.push_back(q.id);
     }
-    queuedTouches_.swap(nextFrameTouches_);
-    nextFrameTouches_.clear();
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ enum class Key : std::uint8_t {
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
+// What the system tells the game about the application itself.
+enum class AppEvent : std::uint8_t { FocusLost, FocusGained, EnteredBackground, EnteredForeground, Count };
+
 // One finger (or the left mouse button, as touch 0). Positions are pixels from the bottom-left.
 struct Touch {
     int id = 0;
@@ -51,10 +54,14 @@ public:
 
     void queueKey(Key key) { queuedKeys_.push_back(key); }
     // A touch event; a touch that is not updated in a frame becomes stationary, and an ended one
-    // goes away in the next frame.
+    // goes away in the next frame. A finger changes phase at most once per frame: a second event
+    // for the same finger (a click that begins and ends between two frames) waits for the next.
     void queueTouch(Touch touch) { queuedTouches_.push_back(touch); }
     // Both halves of a tap: it begins in the coming frame and ends in the one after.
     void queueTap(Vec2 position, int id = 0);
+    void queueAppEvent(AppEvent e) { queuedApp_[static_cast<std::size_t>(e)] = true; }
+    // Happened since the last frame.
+    bool appEvent(AppEvent e) const { return app_[static_cast<std::size_t>(e)]; }
     void setPointerHeld(bool held) { pointerHeld_ = held; }
     void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
@@ -65,7 +72,8 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
     std::vector<Key> queuedKeys_;
     std::vector<Touch> queuedTouches_;
-    std::vector<Touch> nextFrameTouches_;
+    std::vector<Touch> carried_;
+    std::array<bool, static_cast<std::size_t>(AppEvent::Count)> app_{}, queuedApp_{};
     bool pointerHeld_ = false;
     Vec2 screenSize_{1280, 720};
 };

@@ -1,0 +1,253 @@
+#include "platform/engine/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+    // Touches stay touches and clicks stay clicks: SDL would otherwise report each tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        error = "no display";
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->fullscreen_ = settings.fullscreen;
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+Window::~Window() {
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+RenderTarget Window::target() const {
+    return RenderTarget::window(window_, renderer_);
+}
+
+Vec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::toPixels(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 d = drawableSize();
+    const float sx = d.x / static_cast<float>(std::max(ww, 1));
+    const float sy = d.y / static_cast<float>(std::max(wh, 1));
+    return {x * sx, d.y - y * sy};
+}
+
+void Window::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::pumpEvents(Input& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e, input);
+    input.setScreenSize(drawableSize());
+    input.setPointerHeld(mouseDown_);
+    return open_;
+}
+
+namespace {
+
+bool keyFor(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
+        case SDLK_1:
+            key = Key::Digit1;
+            return true;
+        case SDLK_2:
+            key = Key::Digit2;
+            return true;
+        case SDLK_3:
+            key = Key::Digit3;
+            return true;
+        case SDLK_4:
+            key = Key::Digit4;
+            return true;
+        case SDLK_5:
+            key = Key::Digit5;
+            return true;
+        case SDLK_6:
+            key = Key::Digit6;
+            return true;
+        case SDLK_KP_1:
+            key = Key::Keypad1;
+            return true;
+        case SDLK_KP_2:
+            key = Key::Keypad2;
+            return true;
+        case SDLK_KP_3:
+            key = Key::Keypad3;
+            return true;
+        case SDLK_KP_4:
+            key = Key::Keypad4;
+            return true;
+        case SDLK_KP_5:
+            key = Key::Keypad5;
+            return true;
+        case SDLK_KP_6:
+            key = Key::Keypad6;
+            return true;
+        case SDLK_F11:
+            key = Key::F11;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool padKeyFor(Uint8 button, Key& key) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            key = Key::Left;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            key = Key::Right;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            key = Key::Back;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Finger ids are large numbers; the game wants small ones, and the mouse is touch 0.
+int fingerId(SDL_FingerID id) {
+    return 1 + static_cast<int>(static_cast<Uint64>(id) % 1000);
+}
+
+}  // namespace
+
+void Window::handle(const SDL_Event& e, Input& input) {
+    Key key{};
+    switch (e.type) {
+        case SDL_QUIT:
+            open_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input.queueAppEvent(AppEvent::FocusLost);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                input.queueAppEvent(AppEvent::FocusGained);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input.queueAppEvent(AppEvent::EnteredBackground);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                input.queueAppEvent(AppEvent::EnteredForeground);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.queueAppEvent(AppEvent::EnteredBackground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.queueAppEvent(AppEvent::EnteredForeground);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                toggleFullscreen();
+                break;
+            }
+            if (keyFor(e.key.keysym.sym, key)) {
+                if (key == Key::F11) toggleFullscreen();
+                input.queueKey(key);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (padKeyFor(e.cbutton.button, key)) input.queueKey(key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            input.queueTouch(
+                {0, TouchPhase::Began,
+                 toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            input.queueTouch(
+                {0, TouchPhase::Moved,
+                 toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
+            mouseDown_ = false;
+            input.queueTouch(
+                {0, TouchPhase::Ended,
+                 toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 d = drawableSize();
+            const Vec2 p{e.tfinger.x * d.x, d.y - e.tfinger.y * d.y};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            input.queueTouch({fingerId(e.tfinger.fingerId), phase, p});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace engine
