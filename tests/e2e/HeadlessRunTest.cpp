@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -31,6 +33,20 @@ Result run(const std::string& args) {
     return r;
 }
 
+// The colour of a pixel of a PNG file, from the top-left; alpha -1 if unreadable.
+SDL_Color pixelOf(const fs::path& png, int x, int y) {
+    SDL_Color c{0, 0, 0, 0};
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return c;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
+    SDL_FreeSurface(s);
+    return c;
+}
+
 class Headless : public ::testing::Test {
 protected:
     fs::path dir =
@@ -47,6 +63,29 @@ protected:
 TEST_F(Headless, RunsTheRealContentForNFramesAndExitsCleanly) {
     const Result r = run("--headless --frames 120 --seed 3 " + prefs());
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(Headless, KeepsTheLastFrameAsAScreenshot) {
+    const fs::path shot = dir / "shot.png";
+    const Result r = run("--headless --frames 3 --screenshot " + shot.string() + " " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The demonstration scene's fighter stands in the middle in blue.
+    const SDL_Color body = pixelOf(shot, 640, 490);
+    EXPECT_LT(body.r, 80);
+    EXPECT_GT(body.b, 180);
+}
+
+TEST_F(Headless, OpensARealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "window.png";
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                std::string(SIDESTRIKE_EXE) + " --frames 20 --screenshot " +
+                                shot.string() + " " + prefs() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const SDL_Color body = pixelOf(shot, 640, 490);
+    EXPECT_GT(body.b, 180);
 }
 
 TEST_F(Headless, PlaysAnInputScript) {
