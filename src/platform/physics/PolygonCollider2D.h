@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/AlphaMask.h"
+#include "platform/physics/Collider2D.h"
+
+namespace engine {
+
+// A convex polygon through `points`, in its object's local units. More than 8 points, or a
+// concave outline, are covered by the smallest convex polygon of at most 8 vertices found.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points;
+
+    // A convex polygon of at most 8 vertices, in units about the sprite's pivot, that covers
+    // every opaque pixel of `mask`: a sprite's points. Empty when the mask is malformed or has
+    // no opaque pixel.
+    static std::vector<Vec2> fitToAlphaMask(const AlphaMask& mask);
+
+protected:
+    void outline(std::vector<Vec2>& out) const override;
+};
+
+}  // namespace engine

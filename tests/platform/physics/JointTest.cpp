@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTest.h"
+#include "platform/core/World.h"
+#include "platform/physics/HingeJoint2D.h"
+
+using engine::BodyType2D;
+using engine::GameObject;
+using engine::HingeJoint2D;
+using physicstest::PhysicsTest;
+using physicstest::turnOf;
+
+namespace {
+
+// An arm two units long lies from the origin along +x, pinned at the origin. The motor runs at 90
+// degrees a second for a second, then at -180 for half a second, which brings it back.
+TEST_F(PhysicsTest, AHingeMotorTurnsTheConnectedBodyAndTakesANewSpeedAtRunTime) {
+    struct Case {
+        const char* what;
+        bool heldToTheWorld;  // else pinned to a static base
+        float quarterTurn;    // the arm's turn after the first second
+    };
+    const Case cases[] = {
+        // The motor turns the connected body counter-clockwise relative to the joint's own.
+        {"the arm connected to the base's hinge", false, 90},
+        {"the arm's own hinge, held to the world", true, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        GameObject& arm = object("arm", {1, 0});
+        auto& armBody = body(arm);
+        box(arm, {2, 0.2f});
+        HingeJoint2D* hinge = nullptr;
+        if (c.heldToTheWorld) {
+            hinge = &arm.addComponent<HingeJoint2D>();
+            hinge->anchor = {-1, 0};
+            hinge->connectedAnchor = {0, 0};
+        } else {
+            GameObject& base = object("base", {0, 0});
+            body(base, BodyType2D::Static);
+            hinge = &base.addComponent<HingeJoint2D>();
+            hinge->connectedBody = &armBody;
+            hinge->connectedAnchor = {-1, 0};
+        }
+        hinge->useMotor = true;
+        hinge->motorSpeed = 90;
+        hinge->maxMotorTorque = 1000;
+
+        run(1.0);
+        EXPECT_NEAR(turnOf(arm), c.quarterTurn, 2);
+        EXPECT_NEAR(arm.position().x, 0, 0.05f);
+        EXPECT_NEAR(arm.position().y, c.quarterTurn > 0 ? 1 : -1, 0.05f);
+
+        hinge->motorSpeed = -180;
+        run(0.5);
+        EXPECT_NEAR(turnOf(arm), 0, 2);
+        EXPECT_NEAR(arm.position().x, 1, 0.05f);
+        EXPECT_NEAR(arm.position().y, 0, 0.05f);
+    }
+}
+
+TEST_F(PhysicsTest, AHingeKeepsItsBodiesWhereTheyStartWhenTheConnectedAnchorIsTakenFromThem) {
+    GameObject& lamp = object("lamp", {3, -2});
+    auto& lampBody = body(lamp, BodyType2D::Dynamic, 1);
+    box(lamp, {0.5f, 0.5f});
+    GameObject& hook = object("hook", {3, 0});
+    body(hook, BodyType2D::Static);
+    auto& hinge = hook.addComponent<HingeJoint2D>();
+    hinge.connectedBody = &lampBody;
+    hinge.autoConfigureConnectedAnchor = true;
+    run(1.0);
+    EXPECT_NEAR(hinge.connectedAnchor.x, 0, 1e-4);
+    EXPECT_NEAR(hinge.connectedAnchor.y, 2, 1e-4);
+    EXPECT_NEAR(lamp.position().x, 3, 0.01f) << "it hangs straight down from the hook";
+    EXPECT_NEAR(lamp.position().y, -2, 0.02f);
+}
+
+}  // namespace
