@@ -12,6 +12,15 @@
 namespace engine {
 
 void PolygonCollider2D::outline(std::vector<Vec2>& out) const {
+    if (points.empty() && sprite) {
+        // Fitted once: the sprite's pixels do not change.
+        if (fittedTo_ != sprite.get()) {
+            fitted_ = fitToAlphaMask(sprite->alphaMask());
+            fittedTo_ = sprite.get();
+        }
+        out = fitted_;
+        return;
+    }
     out = points;
 }
 
@@ -53,7 +62,8 @@ std::vector<Vec2> PolygonCollider2D::fitToAlphaMask(const AlphaMask& mask) {
 namespace {
 const auto registration = registerComponent<PolygonCollider2D>("PolygonCollider2D")
                               .base<Collider2D>()
-                              .field("points", &PolygonCollider2D::points);
+                              .field("points", &PolygonCollider2D::points)
+                              .field("sprite", &PolygonCollider2D::sprite);
 }  // namespace
 
 }  // namespace engine

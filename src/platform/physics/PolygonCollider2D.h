@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/physics/AlphaMask.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/AlphaMask.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
@@ -13,6 +15,8 @@ namespace engine {
 class PolygonCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points;
+    // Without points of its own, the collider fits itself to this sprite's opaque outline.
+    std::shared_ptr<Sprite> sprite;
 
     // A convex polygon of at most 8 vertices, in units about the sprite's pivot, that covers
     // every opaque pixel of `mask`: a sprite's points. Empty when the mask is malformed or has
@@ -21,6 +25,10 @@ public:
 
 protected:
     void outline(std::vector<Vec2>& out) const override;
+
+private:
+    mutable std::vector<Vec2> fitted_;
+    mutable const Sprite* fittedTo_ = nullptr;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/physics/AlphaMask.h"
+#include "platform/render/AlphaMask.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/resources/ContentError.h"
 

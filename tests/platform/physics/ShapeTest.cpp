@@ -132,3 +132,18 @@ TEST(AlphaMaskFit, MalformedOrEmptyMasksGiveNoPolygon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlphaMaskFit, ASpritesPictureIsFittedAboutItsCentre) {
+    // A real picture: a 100x50 opaque box is one unit by half a unit about its centre.
+    const auto sprite = engine::Sprite::solid(100, 50, {1, 1, 1, 1});
+    const std::vector<Vec2> p = PolygonCollider2D::fitToAlphaMask(sprite->alphaMask());
+    ASSERT_FALSE(p.empty());
+    for (Vec2 v : p) {
+        EXPECT_NEAR(std::fabs(v.x), 0.5f, 0.011f);
+        EXPECT_NEAR(std::fabs(v.y), 0.25f, 0.011f);
+    }
+}
+
+}  // namespace

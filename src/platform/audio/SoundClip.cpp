@@ -1,0 +1,93 @@
+#include "platform/audio/SoundClip.h"
+
+#include <AL/al.h>
+
+#include <fstream>
+#include <sstream>
+#include <type_traits>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/Synthesiser.h"
+#include "platform/audio/WavReader.h"
+#include "platform/core/Assert.h"
+#include "platform/resources/ContentError.h"
+
+namespace engine {
+
+static_assert(std::is_same_v<ALuint, unsigned int>, "buffer names are kept as unsigned int");
+
+namespace {
+
+constexpr std::uintmax_t kMaxRecipeBytes = 64 << 10;  // a recipe is a dozen lines
+
+std::string readRecipe(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) throw ContentError(file.string() + ": cannot be read");
+    if (size > kMaxRecipeBytes) throw ContentError(file.string() + ": too large for a recipe");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file) {
+    if (file.extension() == ".wav") return fromPcm(readWav(file));
+    return fromPcm(synthesise(parseSoundRecipe(readRecipe(file), file.string())));
+}
+
+std::shared_ptr<SoundClip> SoundClip::fromPcm(Pcm pcm) {
+    ENGINE_ASSERT(pcm.channels == 1 || pcm.channels == 2, "a clip is mono or stereo");
+    ENGINE_ASSERT(pcm.rate > 0, "a clip needs a rate in frames per second");
+    ENGINE_ASSERT(pcm.samples.size() % static_cast<std::size_t>(pcm.channels) == 0,
+                  "a stereo clip holds whole frames");
+    auto clip = std::make_shared<SoundClip>();
+    clip->pcm_ = std::move(pcm);
+    return clip;
+}
+
+void SoundClip::registerKind(Resources& resources) {
+    if (!resources.hasKind<SoundClip>()) {
+        resources.registerKind<SoundClip>({".sound", ".wav"}, &SoundClip::load);
+    }
+}
+
+SoundClip::~SoundClip() {
+    if (!device_) return;
+    device_->makeCurrent();
+    alDeleteBuffers(1, &buffer_);
+}
+
+unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const {
+    if (device_) return device_ == device ? buffer_ : 0;
+    if (!device || pcm_.samples.empty()) return 0;
+    device->makeCurrent();
+    alGetError();
+    ALuint name = 0;
+    alGenBuffers(1, &name);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alBufferData(name, pcm_.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 pcm_.samples.data(),
+                 static_cast<ALsizei>(pcm_.samples.size() * sizeof(std::int16_t)), pcm_.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &name);
+        return 0;
+    }
+    device_ = device;
+    buffer_ = name;
+    return buffer_;
+}
+
+void FieldKind<std::shared_ptr<SoundClip>>::load(std::shared_ptr<SoundClip>& value,
+                                                 const nlohmann::json& json,
+                                                 LoadContext& context) {
+    Resources& resources = context.resources();
+    SoundClip::registerKind(resources);
+    value = std::static_pointer_cast<SoundClip>(detail::loadResource(
+        json, context, [&](std::string_view path) { return resources.load<SoundClip>(path); }));
+}
+
+}  // namespace engine

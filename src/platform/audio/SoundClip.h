@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/audio/Pcm.h"
+#include "platform/core/Reflection.h"
+#include "platform/resources/Resources.h"
+
+namespace engine {
+
+class AudioDevice;
+
+// A sound to play, from content/: a WAV file (.wav) or a recipe for the synthesiser (.sound,
+// see SoundRecipe.h), which is rendered when the clip loads. The clip keeps its samples; the
+// copy a device plays from (an OpenAL buffer) is made the first time a voice takes the clip, on
+// that voice's device, and freed with the clip.
+class SoundClip : public Resource {
+public:
+    // By the file's extension. Throws ContentError naming the file and the line (or byte).
+    static std::shared_ptr<SoundClip> load(const std::filesystem::path& file);
+    // A clip of samples made in code. `pcm` must hold whole frames of 1 or 2 channels.
+    static std::shared_ptr<SoundClip> fromPcm(Pcm pcm);
+    // Makes SoundClip a resource kind of `resources`, stored as .sound or .wav, unless it is one.
+    static void registerKind(Resources& resources);
+
+    SoundClip() = default;
+    ~SoundClip() override;
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
+
+    const Pcm& pcm() const { return pcm_; }
+    int rate() const { return pcm_.rate; }
+    double seconds() const { return pcm_.seconds(); }
+
+    // The OpenAL name of the clip's buffer on `device`, made on first use. 0 when OpenAL
+    // refuses, or when the clip already lives on another device: a clip plays in one world.
+    unsigned int buffer(const std::shared_ptr<AudioDevice>& device) const;
+
+private:
+    Pcm pcm_;
+    mutable std::shared_ptr<AudioDevice> device_;
+    mutable unsigned int buffer_ = 0;
+};
+
+// A clip field ("clip": "Sounds/hit") registers the kind itself, so that scenes load sounds
+// whether or not anything has asked for the audio system yet.
+template <>
+struct FieldKind<std::shared_ptr<SoundClip>> {
+    static void load(std::shared_ptr<SoundClip>& value, const nlohmann::json& json,
+                     LoadContext& context);
+};
+
+}  // namespace engine

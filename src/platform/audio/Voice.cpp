@@ -1,0 +1,127 @@
+#include "platform/audio/Voice.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundClip.h"
+
+namespace engine {
+
+Voice::Voice(std::shared_ptr<AudioDevice> device, unsigned int source)
+    : device_(std::move(device)), source_(source) {
+    device_->makeCurrent();
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source_, AL_POSITION, 0, 0, 0);
+    alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
+}
+
+Voice::~Voice() {
+    device_->makeCurrent();
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+}
+
+double Voice::lowestPitch(int clipRate, int deviceRate) {
+    return static_cast<double>(deviceRate) / (static_cast<double>(clipRate) * kPitchSteps);
+}
+
+bool Voice::tooSlow() const {
+    // Below half a step the nearest speed OpenAL Soft could play is standing still.
+    return clip_ && pitch_ < 0.5 * lowestPitch(clip_->rate(), device_->rate());
+}
+
+void Voice::setClip(std::shared_ptr<SoundClip> clip) {
+    stop();
+    device_->makeCurrent();
+    const unsigned int buffer = clip ? clip->buffer(device_) : 0;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    clip_ = buffer != 0 ? std::move(clip) : nullptr;
+    applyPitch();
+}
+
+void Voice::play() {
+    if (!clip_) return;
+    device_->makeCurrent();
+    playing_ = true;
+    held_ = tooSlow();
+    if (held_) {
+        alSourceRewind(source_);  // waits at the start for the pitch to rise
+    } else {
+        alSourcePlay(source_);
+    }
+}
+
+void Voice::stop() {
+    device_->makeCurrent();
+    alSourceStop(source_);
+    playing_ = false;
+    held_ = false;
+}
+
+bool Voice::isPlaying() const {
+    if (!playing_) return false;
+    if (held_) return true;
+    device_->makeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+void Voice::setVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    device_->makeCurrent();
+    alSourcef(source_, AL_GAIN, volume_);
+}
+
+void Voice::setPitch(float pitch) {
+    pitch_ = std::isnan(pitch) ? 0.0f : std::clamp(pitch, 0.0f, kMaxPitch);
+    applyPitch();
+}
+
+void Voice::applyPitch() {
+    if (!clip_) return;
+    device_->makeCurrent();
+    const double lowest = lowestPitch(clip_->rate(), device_->rate());
+    alSourcef(source_, AL_PITCH, static_cast<float>(std::max<double>(pitch_, lowest)));
+    if (!playing_) return;
+    if (tooSlow() && !held_) {
+        if (!isPlaying()) {  // it ended before the pitch fell
+            playing_ = false;
+            return;
+        }
+        alSourcePause(source_);
+        held_ = true;
+    } else if (!tooSlow() && held_) {
+        alSourcePlay(source_);  // from where the pause left it, or from the start
+        held_ = false;
+    }
+}
+
+void Voice::setLoop(bool loop) {
+    loop_ = loop;
+    device_->makeCurrent();
+    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+double Voice::position() const {
+    if (!clip_) return 0;
+    device_->makeCurrent();
+    ALdouble frames = 0;
+    alGetSourcedSOFT(source_, AL_SAMPLE_OFFSET, &frames);
+    return frames / clip_->rate();
+}
+
+void Voice::reset() {
+    setClip(nullptr);
+    setVolume(1);
+    setPitch(1);
+    setLoop(false);
+    alSourcef(source_, AL_PITCH, 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class AudioDevice;
+class SoundClip;
+
+// One OpenAL source playing one clip, flat (no position: the game is two-dimensional).
+//
+// The pitch is a speed factor from 0 to kMaxPitch. OpenAL Soft walks through a clip in steps
+// of 1/kPitchSteps of a frame per output frame, and never takes fewer than one step, so it plays
+// a pitch of 0 or 0.0001 at one step (0.00024 for a clip at the device's rate), and it rounds
+// every pitch to its nearest step. Where the nearest step is none at all, the voice pauses
+// instead: it still reports playing, and resumes at the same position once the pitch rises.
+class Voice {
+public:
+    static constexpr float kMaxPitch = 10;
+    static constexpr double kPitchSteps = 4096;  // OpenAL Soft 1.19's twelve fraction bits
+
+    // Takes `source`, an OpenAL source name on `device`, and deletes it when destroyed.
+    Voice(std::shared_ptr<AudioDevice> device, unsigned int source);
+    ~Voice();
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // Stops, and plays `clip` from now on (null for none).
+    void setClip(std::shared_ptr<SoundClip> clip);
+    const std::shared_ptr<SoundClip>& clip() const { return clip_; }
+
+    // From the start of the clip, also when already playing.
+    void play();
+    void stop();
+    // Playing, or paused by a pitch too low to play; false once a clip that does not loop ends.
+    bool isPlaying() const;
+    bool isHeld() const { return playing_ && held_; }
+
+    void setVolume(float volume);  // 0 to 1; other values are brought into that range
+    void setPitch(float pitch);    // 0 to kMaxPitch, likewise
+    void setLoop(bool loop);
+    float volume() const { return volume_; }
+    float pitch() const { return pitch_; }
+    bool loop() const { return loop_; }
+
+    // Seconds into the clip.
+    double position() const;
+    // The lowest pitch OpenAL Soft plays for a clip at `clipRate` on a device at `deviceRate`.
+    static double lowestPitch(int clipRate, int deviceRate);
+
+    // Back to a fresh voice: stopped, no clip, volume, pitch and loop at their defaults.
+    void reset();
+
+private:
+    bool tooSlow() const;
+    void applyPitch();
+
+    std::shared_ptr<AudioDevice> device_;
+    unsigned int source_;
+    std::shared_ptr<SoundClip> clip_;  // kept while attached, so its buffer outlives the use
+    float volume_ = 1;
+    float pitch_ = 1;
+    bool loop_ = false;
+    bool playing_ = false;  // asked to play, and not yet known to have ended
+    bool held_ = false;     // paused by the pitch while playing_
+};
+
+}  // namespace engine

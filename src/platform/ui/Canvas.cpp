@@ -1,0 +1,147 @@
+#include "platform/ui/Canvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasOrder.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/Widget.h"
+
+namespace engine {
+
+// What an object inherits from the objects above it.
+struct Canvas::Place {
+    ScreenRect rect;
+    ScreenRect clip;  // scroll views show their content only inside themselves
+    float alpha = 1;
+    bool interactable = true;
+};
+
+float Canvas::scaleFor(Vec2 screen, Vec2 reference) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 1;
+    return std::max(0.0f, std::min(screen.x / reference.x, screen.y / reference.y));
+}
+
+float Canvas::scale() const {
+    return scaleFor(world().system<RenderSystem>().size(), referenceResolution);
+}
+
+ScreenRect Canvas::screenRect() const {
+    const Vec2 s = world().system<RenderSystem>().size();
+    return {0, 0, s.x, s.y};
+}
+
+void Canvas::onCreate() {
+    world().system<RenderSystem>().addScreenLayer(this);
+    world().system<CanvasOrder>().add(*this);
+}
+
+void Canvas::onDestroy() {
+    world().system<RenderSystem>().removeScreenLayer(this);
+    world().system<CanvasOrder>().remove(*this);
+}
+
+template <class F>
+void Canvas::walk(GameObject& object, const Place& parent, float scale, bool root, F& visit) {
+    if (!object.activeInHierarchy()) return;
+    Place here = parent;
+    UiRect* rect = nullptr;
+    bool clips = false;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.component(i);
+        if (!root && dynamic_cast<Canvas*>(&c)) return;
+        if (auto* r = dynamic_cast<UiRect*>(&c)) {
+            if (!rect) rect = r;
+        } else if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled()) {
+            here.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+            here.interactable = here.interactable && g->interactable;
+        } else if (auto* s = dynamic_cast<ScrollView*>(&c); s && s->enabled() && s->clip) {
+            clips = true;
+        }
+    }
+    if (!root) {
+        if (!rect) return;
+        here.rect = rect->layoutIn(parent.rect, scale);
+    }
+    if (rect) rect->screenRect_ = here.rect;
+    visit(object, here);
+    if (clips) here.clip = here.clip.intersect(here.rect);
+    if (here.clip.empty()) return;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        walk(object.child(i), here, scale, false, visit);
+}
+
+void Canvas::onFrame() {
+    if (!world().hasInput()) return;
+    const float s = scale();
+    const ScreenRect screen = screenRect();
+    handlers_.clear();
+    auto collect = [this](GameObject& object, const Place& place) {
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            auto* h = dynamic_cast<PointerHandler*>(&object.component(i));
+            if (h && h->enabled()) {
+                handlers_.push_back(
+                    {Ref<PointerHandler>(h), place.rect.intersect(place.clip), place.interactable});
+            }
+        }
+    };
+    walk(gameObject(), Place{screen, screen, 1, true}, s, true, collect);
+    const Input& input = world().input();
+    const auto dt = static_cast<float>(world().clock().unscaledDeltaTime());
+    // A handler may destroy or disable others (a button closing a panel): each is looked up again.
+    for (const Handler& entry : handlers_) {
+        PointerHandler* h = entry.handler.get();
+        if (!h || !h->isActiveAndEnabled()) continue;
+        h->handlePointers(
+            PointerFrame{input.touches(), entry.hitArea, entry.interactable, screen.height, s, dt});
+    }
+}
+
+void Canvas::drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
+    Canvas* turn = world().system<CanvasOrder>().next(world().system<RenderSystem>().framesDrawn());
+    if (turn && turn->isActiveAndEnabled()) turn->drawTree(renderer, target, screenSize);
+}
+
+void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
+    const ScreenRect screen{0, 0, screenSize.x, screenSize.y};
+    const float s = scaleFor(screenSize, referenceResolution);
+    ScreenRect clipped = screen;
+    bool clipping = false, hidden = false;
+    auto draw = [&](GameObject& object, const Place& place) {
+        if (place.clip != clipped) {
+            clipped = place.clip;
+            clipping = place.clip != screen;
+            const auto left = std::lround(place.clip.x), top = std::lround(place.clip.y);
+            const SDL_Rect r{static_cast<int>(left), static_cast<int>(top),
+                             static_cast<int>(std::lround(place.clip.right()) - left),
+                             static_cast<int>(std::lround(place.clip.bottom()) - top)};
+            // SDL reads an empty clip rectangle as no clipping at all; nothing shows there anyway.
+            hidden = clipping && (r.w <= 0 || r.h <= 0);
+            if (!hidden) SDL_RenderSetClipRect(renderer, clipping ? &r : nullptr);
+        }
+        if (hidden) return;
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            auto* w = dynamic_cast<Widget*>(&object.component(i));
+            if (w && w->enabled()) w->draw({renderer, target, place.rect, place.alpha, s});
+        }
+    };
+    walk(gameObject(), Place{screen, screen, 1, true}, s, true, draw);
+    if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+namespace {
+const auto registration = registerComponent<Canvas>("Canvas")
+                              .field("referenceResolution", &Canvas::referenceResolution)
+                              .field("sortingOrder", &Canvas::sortingOrder);
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/ui/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+// Installed by the fonts-dejavu-core package.
+constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+Fonts& Fonts::instance() {
+    static Fonts fonts;
+    return fonts;
+}
+
+Fonts::~Fonts() {
+    for (const Entry& e : fonts_) {
+        if (e.font) TTF_CloseFont(e.font);
+    }
+    if (started_) TTF_Quit();
+}
+
+TTF_Font* Fonts::font(int pixelSize, bool bold) {
+    for (const Entry& e : fonts_) {
+        if (e.pixelSize == pixelSize && e.bold == bold) return e.font;
+    }
+    if (!started_) {
+        if (TTF_Init() != 0) {
+            if (!failed_) std::fprintf(stderr, "sidestrike: no text: %s\n", TTF_GetError());
+            failed_ = true;
+            return nullptr;
+        }
+        started_ = true;
+    }
+    const char* file = bold ? kBold : kRegular;
+    TTF_Font* f = TTF_OpenFont(file, pixelSize);
+    if (!f && !failed_) {
+        std::fprintf(stderr, "sidestrike: no text: %s: %s\n", file, TTF_GetError());
+        failed_ = true;
+    }
+    // Kept even when it failed, so that a missing file is tried once per size, not every frame.
+    fonts_.push_back({pixelSize, bold, f});
+    return f;
+}
+
+}  // namespace engine

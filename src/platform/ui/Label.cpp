@@ -1,0 +1,120 @@
+#include "platform/ui/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/ui/Fonts.h"
+
+namespace engine {
+
+namespace {
+
+// Sizes past this come from broken content, and would only fill memory with glyphs.
+constexpr float kLargestPixelSize = 1024;
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+int wrappedAlign(TextAlignment::Horizontal h) {
+    switch (h) {
+        case TextAlignment::Horizontal::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Horizontal::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Horizontal::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+Label::~Label() {
+    release();
+}
+
+void Label::release() {
+    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    width_ = height_ = 0;
+}
+
+Vec2 Label::renderedSize() const {
+    return {static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+void Label::render(int pixelSize, const WidgetDraw& ctx) {
+    release();
+    ++renders_;
+    renderedText_ = text;
+    renderedSize_ = pixelSize;
+    renderedBold_ = bold;
+    renderedAlign_ = alignment.horizontal;
+    textureTarget_ = ctx.target;
+    if (text.empty()) return;
+    TTF_Font* font = Fonts::instance().font(pixelSize, bold);
+    if (!font) return;
+    // White glyphs, coloured by the texture's colour when drawn.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (text.find('\n') == std::string::npos) {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    } else {
+        TTF_SetFontWrappedAlign(font, wrappedAlign(alignment.horizontal));
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    }
+    if (!surface) return;
+    texture_ = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+    if (texture_) {
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        width_ = surface->w;
+        height_ = surface->h;
+    }
+    SDL_FreeSurface(surface);
+}
+
+void Label::draw(const WidgetDraw& ctx) {
+    float size = fontSize * ctx.scale;
+    if (!(size >= 1)) size = 1;
+    if (size > kLargestPixelSize) size = kLargestPixelSize;
+    const int pixelSize = static_cast<int>(std::lround(size));
+    if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||
+        renderedAlign_ != alignment.horizontal || renderedText_ != text) {
+        render(pixelSize, ctx);
+    }
+    const Color c = drawnColor(ctx.alpha);
+    if (!texture_ || !(c.a > 0)) return;
+
+    const ScreenRect& r = ctx.rect;
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    float x = r.x + (r.width - w) * 0.5f;
+    if (alignment.horizontal == TextAlignment::Horizontal::Left) x = r.x;
+    if (alignment.horizontal == TextAlignment::Horizontal::Right) x = r.right() - w;
+    float y = r.y + (r.height - h) * 0.5f;
+    if (alignment.vertical == TextAlignment::Vertical::Top) y = r.y;
+    if (alignment.vertical == TextAlignment::Vertical::Bottom) y = r.bottom() - h;
+    // Glyphs on whole pixels stay sharp.
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_,
+                       height_};
+    SDL_SetTextureColorMod(texture_, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(texture_, channel(c.a));
+    SDL_RenderCopy(ctx.renderer, texture_, nullptr, &dst);
+}
+
+namespace {
+const auto registration = registerComponent<Label>("Label")
+                              .base<Widget>()
+                              .field("text", &Label::text)
+                              .field("fontSize", &Label::fontSize)
+                              .field("bold", &Label::bold)
+                              .field("alignment", &Label::alignment)
+                              .operation("setText", &Label::setText);
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "platform/ui/OperationBinding.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kArgumentKeys[] = {"int", "float", "bool", "text"};
+
+bool isOfType(const ComponentType* type, const ComponentType& wanted) {
+    for (; type; type = type->baseType()) {
+        if (type == &wanted) return true;
+    }
+    return false;
+}
+
+std::string operationList(const ComponentType* type) {
+    std::string out;
+    for (; type; type = type->baseType()) {
+        for (const OperationInfo& op : type->operations)
+            out += (out.empty() ? "" : ", ") + op.name;
+    }
+    return out.empty() ? "none" : out;
+}
+
+const char* takesWhat(OperationInfo::Takes takes) {
+    switch (takes) {
+        case OperationInfo::Takes::Nothing:
+            return "no argument";
+        case OperationInfo::Takes::Int:
+            return "a whole number (\"int\")";
+        case OperationInfo::Takes::Float:
+            return "a number (\"float\")";
+        case OperationInfo::Takes::Bool:
+            return "a flag (\"bool\")";
+        case OperationInfo::Takes::Text:
+            return "a text (\"text\")";
+    }
+    return "something else";
+}
+
+// The component the binding names on `object`, reporting at "component" or "operation".
+Component& pickComponent(GameObject& object, const json& j, const std::string& operation,
+                         LoadContext& ctx) {
+    if (auto named = j.find("component"); named != j.end()) {
+        ctx.push("component");
+        std::string typeName;
+        FieldKind<std::string>::load(typeName, *named, ctx);
+        const ComponentType* type = ComponentRegistry::instance().byName(typeName);
+        if (!type) ctx.fail("unknown component type \"" + typeName + "\"");
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            if (isOfType(object.component(i).type(), *type)) {
+                ctx.pop();
+                return object.component(i);
+            }
+        }
+        ctx.fail("object \"" + object.name + "\" has no " + typeName + " component");
+    }
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const ComponentType* type = object.component(i).type();
+        if (type && type->operation(operation)) return object.component(i);
+    }
+    ctx.push("operation");
+    ctx.fail("no component of object \"" + object.name + "\" has an operation \"" + operation +
+             "\"");
+}
+
+}  // namespace
+
+bool OperationBinding::invoke() const {
+    Component* c = target.get();
+    if (!c || operation.empty()) return false;
+    return callOperation(*c, operation, argument);
+}
+
+void FieldKind<OperationBinding>::load(OperationBinding& value, const json& j, LoadContext& ctx) {
+    value = OperationBinding{};
+    if (j.is_null()) return;
+    if (!j.is_object()) {
+        ctx.fail("expected a binding {\"target\": path, \"component\": type, \"operation\": name}");
+    }
+    const char* argumentKey = nullptr;
+    for (const auto& [key, member] : j.items()) {
+        bool known = key == "target" || key == "component" || key == "operation";
+        for (const char* a : kArgumentKeys) {
+            if (key != a) continue;
+            known = true;
+            if (argumentKey) {
+                ctx.push(key);
+                ctx.fail(std::string("a binding takes one argument; it has \"") + argumentKey +
+                         "\" already");
+            }
+            argumentKey = a;
+        }
+        if (!known) {
+            ctx.push(key);
+            ctx.fail("unknown member \"" + key +
+                     "\" of a binding (target, component, operation, int, float, bool, text)");
+        }
+    }
+    for (const char* required : {"target", "operation"}) {
+        if (!j.contains(required)) ctx.fail(std::string("a binding needs \"") + required + "\"");
+    }
+
+    ctx.push("operation");
+    std::string operation;
+    FieldKind<std::string>::load(operation, j["operation"], ctx);
+    ctx.pop();
+
+    ctx.push("target");
+    const json& where = j["target"];
+    if (!where.is_string()) ctx.fail("expected an object path");
+    GameObject* object = ctx.object(where.get<std::string>());
+    if (!object) ctx.fail("no object at path \"" + where.get<std::string>() + "\" in this file");
+    ctx.pop();
+
+    Component& component = pickComponent(*object, j, operation, ctx);
+    const ComponentType* type = component.type();
+    const OperationInfo* op = type ? type->operation(operation) : nullptr;
+    if (!op) {
+        ctx.push("operation");
+        ctx.fail((type ? type->name : std::string("the component")) + " has no operation \"" +
+                 operation + "\" (its operations: " + operationList(type) + ")");
+    }
+
+    Argument argument;
+    if (argumentKey) {
+        const json& a = j[argumentKey];
+        ctx.push(argumentKey);
+        const std::string_view k(argumentKey);
+        if (k == "int") {
+            int v = 0;
+            FieldKind<int>::load(v, a, ctx);
+            argument = v;
+        } else if (k == "float") {
+            float v = 0;
+            FieldKind<float>::load(v, a, ctx);
+            argument = v;
+        } else if (k == "bool") {
+            bool v = false;
+            FieldKind<bool>::load(v, a, ctx);
+            argument = v;
+        } else {
+            std::string v;
+            FieldKind<std::string>::load(v, a, ctx);
+            argument = std::move(v);
+        }
+        // An operation taking nothing would quietly drop the argument; the author meant something.
+        if (op->takes == OperationInfo::Takes::Nothing || !argumentFits(*op, argument)) {
+            ctx.fail("operation \"" + operation + "\" of " + type->name + " takes " +
+                     takesWhat(op->takes));
+        }
+        ctx.pop();
+    } else if (!argumentFits(*op, argument)) {
+        ctx.push("operation");
+        ctx.fail("operation \"" + operation + "\" of " + type->name + " takes " +
+                 takesWhat(op->takes) + ", and the binding gives none");
+    }
+
+    value.target = Ref<Component>(&component);
+    value.operation = std::move(operation);
+    value.argument = std::move(argument);
+}
+
+}  // namespace engine

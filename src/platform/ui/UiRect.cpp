@@ -1,0 +1,68 @@
+#include "platform/ui/UiRect.h"
+
+#include <optional>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+void UiRect::fillParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    anchoredPosition = {0, 0};
+    sizeDelta = {0, 0};
+}
+
+ScreenRect UiRect::layoutIn(const ScreenRect& parent, float scale) const {
+    // Worked with y up from the parent's bottom-left, then turned over into screen rows.
+    const float minX = parent.width * anchorMin.x, maxX = parent.width * anchorMax.x;
+    const float minY = parent.height * anchorMin.y, maxY = parent.height * anchorMax.y;
+    const float width = maxX - minX + sizeDelta.x * scale;
+    const float height = maxY - minY + sizeDelta.y * scale;
+    const float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x * scale;
+    const float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y * scale;
+    const float left = pivotX - width * pivot.x;
+    const float bottom = pivotY - height * pivot.y;
+    return {parent.x + left, parent.bottom() - bottom - height, width, height};
+}
+
+namespace {
+
+// Null when `rect` is not laid out: not under an active canvas through UiRects all the way.
+std::optional<ScreenRect> placed(const UiRect& rect) {
+    const GameObject& self = rect.gameObject();
+    if (!self.activeInHierarchy()) return std::nullopt;
+    if (const Canvas* canvas = self.getComponent<Canvas>()) {
+        if (!canvas->isActiveAndEnabled()) return std::nullopt;
+        return canvas->screenRect();
+    }
+    const GameObject* parent = self.parent();
+    if (!parent) return std::nullopt;
+    std::optional<ScreenRect> outer;
+    if (const Canvas* canvas = parent->getComponent<Canvas>()) {
+        if (canvas->isActiveAndEnabled()) outer = canvas->screenRect();
+    } else if (const UiRect* above = parent->getComponent<UiRect>()) {
+        outer = placed(*above);
+    }
+    if (!outer) return std::nullopt;
+    return rect.layoutIn(*outer, self.getComponentInParent<Canvas>()->scale());
+}
+
+}  // namespace
+
+ScreenRect UiRect::currentScreenRect() const {
+    return placed(*this).value_or(ScreenRect{});
+}
+
+namespace {
+const auto registration = registerComponent<UiRect>("UiRect")
+                              .field("anchorMin", &UiRect::anchorMin)
+                              .field("anchorMax", &UiRect::anchorMax)
+                              .field("pivot", &UiRect::pivot)
+                              .field("anchoredPosition", &UiRect::anchoredPosition)
+                              .field("sizeDelta", &UiRect::sizeDelta);
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace engine {
+
+class Canvas;
+
+// Where an interface element sits inside its parent's rectangle. Authored values count y
+// upwards, like the rest of the game: anchors and pivot are fractions from the bottom-left,
+// positions and sizes are reference pixels (the canvas scales them to the screen).
+//
+// The anchors mark a box inside the parent (equal anchors mark a point); sizeDelta is added to
+// the box's size, and anchoredPosition places the pivot relative to the point of the box the
+// pivot names. The parent is the nearest UiRect above, or the canvas (the whole screen) when the
+// parent object is the canvas. An object under a canvas without a UiRect of its own is not laid
+// out, and neither it nor anything under it is drawn or touched.
+class UiRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};  // reference pixels
+    Vec2 sizeDelta{100, 100};     // reference pixels
+
+    // Stretches it over the whole parent.
+    void fillParent();
+
+    // Its rectangle in screen pixels inside `parent` (also screen pixels) at `scale` screen
+    // pixels per reference pixel.
+    ScreenRect layoutIn(const ScreenRect& parent, float scale) const;
+
+    // The rectangle the canvas laid out last, from its latest frame or drawing; empty before.
+    const ScreenRect& screenRect() const { return screenRect_; }
+    // Its rectangle now, laid out from its canvas down (for code between frames); empty when it is
+    // not under an active canvas through an unbroken line of UiRects.
+    ScreenRect currentScreenRect() const;
+
+private:
+    friend class Canvas;
+    ScreenRect screenRect_;
+};
+
+}  // namespace engine
