@@ -140,6 +140,8 @@ constexpr int kObjects = 2000;
 
 void FrameOfScene(benchmark::State& state) {
     engine::Engine e(engine::EngineSettings{});
+    // The objects' frame, not the drawing (measured on its own in RenderBench).
+    e.setDrawing(false);
     buildMovingScene(e.world(), kObjects / 5);
     warmUp(e);
     for (auto _ : state)
