@@ -79,9 +79,12 @@ TEST_F(Headless, OpensARealWindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path shot = dir / "window.png";
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " +
-                                std::string(SIDESTRIKE_EXE) + " --frames 20 --screenshot " +
-                                shot.string() + " " + prefs() + " 2>&1";
+    // The display's own libraries (X11, D-Bus, the GL driver) keep allocations until the process
+    // ends; the leak check is for the game's memory, which every other test covers.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+        std::string(SIDESTRIKE_EXE) + " --frames 20 --screenshot " + shot.string() + " " + prefs() +
+        " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(WEXITSTATUS(status), 0);
     const SDL_Color body = pixelOf(shot, 640, 490);
