@@ -68,7 +68,8 @@ Vec2 Window::toPixels(float x, float y) const {
     const Vec2 d = drawableSize();
     const float sx = d.x / static_cast<float>(std::max(ww, 1));
     const float sy = d.y / static_cast<float>(std::max(wh, 1));
-    return {x * sx, d.y - y * sy};
+    // Rows count from the bottom: the top row of a 720-pixel screen is row 719.
+    return {x * sx, d.y - 1 - y * sy};
 }
 
 void Window::toggleFullscreen() {

@@ -81,8 +81,9 @@ void Canvas::walk(GameObject& object, const Place& parent, float scale, bool roo
 }
 
 void Canvas::onFrame() {
-    if (!world().hasInput()) return;
     const float s = scale();
+    // On a screen of no size nothing shows, so nothing can be touched either.
+    if (!world().hasInput() || !(s > 0)) return;
     const ScreenRect screen = screenRect();
     handlers_.clear();
     auto collect = [this](GameObject& object, const Place& place) {
@@ -114,6 +115,7 @@ void Canvas::drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 scree
 void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
     const ScreenRect screen{0, 0, screenSize.x, screenSize.y};
     const float s = scaleFor(screenSize, referenceResolution);
+    if (!(s > 0)) return;
     ScreenRect clipped = screen;
     bool clipping = false, hidden = false;
     auto draw = [&](GameObject& object, const Place& place) {

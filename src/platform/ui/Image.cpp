@@ -9,14 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-}  // namespace
-
 void Image::draw(const WidgetDraw& ctx) {
     const Color c = drawnColor(ctx.alpha);
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
@@ -41,8 +33,8 @@ void Image::draw(const WidgetDraw& ctx) {
 
     if (!sprite) {
         SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(ctx.renderer, channel(c.r), channel(c.g), channel(c.b),
-                               channel(c.a));
+        SDL_SetRenderDrawColor(ctx.renderer, channelByte(c.r), channelByte(c.g), channelByte(c.b),
+                               channelByte(c.a));
         SDL_RenderFillRect(ctx.renderer, &dst);
         return;
     }
@@ -53,8 +45,8 @@ void Image::draw(const WidgetDraw& ctx) {
     const float shown = static_cast<float>(dst.w) / std::max(1.0f, std::round(area.width));
     const int srcWidth = static_cast<int>(std::lround(static_cast<float>(sprite->width()) * shown));
     const SDL_Rect src{0, 0, std::clamp(srcWidth, 1, sprite->width()), sprite->height()};
-    SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(texture, channel(c.a));
+    SDL_SetTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    SDL_SetTextureAlphaMod(texture, channelByte(c.a));
     SDL_RenderCopy(ctx.renderer, texture, &src, &dst);
 }
 

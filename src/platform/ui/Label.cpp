@@ -17,10 +17,6 @@ namespace {
 // Sizes past this come from broken content, and would only fill memory with glyphs.
 constexpr float kLargestPixelSize = 1024;
 
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 int wrappedAlign(TextAlignment::Horizontal h) {
     switch (h) {
         case TextAlignment::Horizontal::Left:
@@ -102,8 +98,8 @@ void Label::draw(const WidgetDraw& ctx) {
     // Glyphs on whole pixels stay sharp.
     const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_,
                        height_};
-    SDL_SetTextureColorMod(texture_, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(texture_, channel(c.a));
+    SDL_SetTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    SDL_SetTextureAlphaMod(texture_, channelByte(c.a));
     SDL_RenderCopy(ctx.renderer, texture_, nullptr, &dst);
 }
 

@@ -16,7 +16,8 @@ class Canvas;
 // the box's size, and anchoredPosition places the pivot relative to the point of the box the
 // pivot names. The parent is the nearest UiRect above, or the canvas (the whole screen) when the
 // parent object is the canvas. An object under a canvas without a UiRect of its own is not laid
-// out, and neither it nor anything under it is drawn or touched.
+// out, and neither it nor anything under it is drawn or touched. The object's transform
+// (position, rotation, scale) plays no part in the interface.
 class UiRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
