@@ -88,8 +88,17 @@ void RenderSystem::draw() {
         for (const Renderer2D* x : scratch_)
             x->draw(ctx);
     }
-    for (ScreenLayer* layer : layers_)
-        layer->drawScreen(r, target_.generation(), screen);
+    std::stable_sort(layers_.begin(), layers_.end(),
+                     [](const ScreenLayer* a, const ScreenLayer* b) {
+                         return a->screenOrder() < b->screenOrder();
+                     });
+    // A layer's drawing may add or remove layers: walk a copy.
+    const std::vector<ScreenLayer*> layers = layers_;
+    for (ScreenLayer* layer : layers) {
+        if (std::find(layers_.begin(), layers_.end(), layer) != layers_.end()) {
+            layer->drawScreen(r, target_.generation(), screen);
+        }
+    }
     ++framesDrawn_;
 }
 

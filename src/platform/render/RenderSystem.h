@@ -20,6 +20,8 @@ class ScreenLayer {
 public:
     virtual ~ScreenLayer() = default;
     virtual void drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) = 0;
+    // Layers draw lowest order first; equal orders in the order they were added.
+    virtual int screenOrder() const { return 0; }
 };
 
 // Draws the world's cameras, in depth order, then the screen layers, into its target: a

@@ -10,7 +10,6 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/CanvasOrder.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiRect.h"
@@ -42,12 +41,10 @@ ScreenRect Canvas::screenRect() const {
 
 void Canvas::onCreate() {
     world().system<RenderSystem>().addScreenLayer(this);
-    world().system<CanvasOrder>().add(*this);
 }
 
 void Canvas::onDestroy() {
     world().system<RenderSystem>().removeScreenLayer(this);
-    world().system<CanvasOrder>().remove(*this);
 }
 
 template <class F>
@@ -108,8 +105,7 @@ void Canvas::onFrame() {
 }
 
 void Canvas::drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
-    Canvas* turn = world().system<CanvasOrder>().next(world().system<RenderSystem>().framesDrawn());
-    if (turn && turn->isActiveAndEnabled()) turn->drawTree(renderer, target, screenSize);
+    if (isActiveAndEnabled()) drawTree(renderer, target, screenSize);
 }
 
 void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {

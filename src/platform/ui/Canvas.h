@@ -37,8 +37,9 @@ public:
     float scale() const;
     ScreenRect screenRect() const;
 
-    // Called by the render system; draws whichever canvas's turn it is (see CanvasOrder).
+    // Called by the render system, canvases in sortingOrder.
     void drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) override;
+    int screenOrder() const override { return sortingOrder; }
     // Lays out and draws this canvas's tree.
     void drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize);
 
