@@ -15,9 +15,7 @@ struct Pcm {
     std::size_t frames() const {
         return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
-    double seconds() const {
-        return rate > 0 ? static_cast<double>(frames()) / rate : 0.0;
-    }
+    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0.0; }
 };
 
 }  // namespace engine

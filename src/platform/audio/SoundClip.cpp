@@ -56,34 +56,38 @@ void SoundClip::registerKind(Resources& resources) {
 }
 
 SoundClip::~SoundClip() {
-    if (!device_) return;
-    device_->makeCurrent();
-    alDeleteBuffers(1, &buffer_);
+    for (const Copy& c : copies_) {
+        if (const auto device = c.device.lock()) {
+            device->makeCurrent();
+            alDeleteBuffers(1, &c.buffer);
+        }
+    }
 }
 
 unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const {
-    if (device_) return device_ == device ? buffer_ : 0;
     if (!device || pcm_.samples.empty()) return 0;
+    std::erase_if(copies_, [](const Copy& c) { return c.device.expired(); });
+    for (const Copy& c : copies_) {
+        if (c.device.lock() == device) return c.buffer;
+    }
     device->makeCurrent();
     alGetError();
-    ALuint name = 0;
-    alGenBuffers(1, &name);
+    ALuint made = 0;
+    alGenBuffers(1, &made);
     if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(name, pcm_.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+    alBufferData(made, pcm_.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                  pcm_.samples.data(),
                  static_cast<ALsizei>(pcm_.samples.size() * sizeof(std::int16_t)), pcm_.rate);
     if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &name);
+        alDeleteBuffers(1, &made);
         return 0;
     }
-    device_ = device;
-    buffer_ = name;
-    return buffer_;
+    copies_.push_back({device, made});
+    return made;
 }
 
 void FieldKind<std::shared_ptr<SoundClip>>::load(std::shared_ptr<SoundClip>& value,
-                                                 const nlohmann::json& json,
-                                                 LoadContext& context) {
+                                                 const nlohmann::json& json, LoadContext& context) {
     Resources& resources = context.resources();
     SoundClip::registerKind(resources);
     value = std::static_pointer_cast<SoundClip>(detail::loadResource(

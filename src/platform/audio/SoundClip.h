@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,8 +16,8 @@ class AudioDevice;
 
 // A sound to play, from content/: a WAV file (.wav) or a recipe for the synthesiser (.sound,
 // see SoundRecipe.h), which is rendered when the clip loads. The clip keeps its samples; the
-// copy a device plays from (an OpenAL buffer) is made the first time a voice takes the clip, on
-// that voice's device, and freed with the clip.
+// copy a device plays from (an OpenAL buffer) is made the first time a voice on that device
+// takes the clip, and freed with the clip or with the device, whichever goes first.
 class SoundClip : public Resource {
 public:
     // By the file's extension. Throws ContentError naming the file and the line (or byte).
@@ -35,14 +36,19 @@ public:
     int rate() const { return pcm_.rate; }
     double seconds() const { return pcm_.seconds(); }
 
-    // The OpenAL name of the clip's buffer on `device`, made on first use. 0 when OpenAL
-    // refuses, or when the clip already lives on another device: a clip plays in one world.
+    // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
+    // refuses. Not once a frame: the first use allocates.
     unsigned int buffer(const std::shared_ptr<AudioDevice>& device) const;
 
 private:
+    // A clip does not keep a device open: a device that closes frees its buffers itself.
+    struct Copy {
+        std::weak_ptr<AudioDevice> device;
+        unsigned int buffer = 0;
+    };
+
     Pcm pcm_;
-    mutable std::shared_ptr<AudioDevice> device_;
-    mutable unsigned int buffer_ = 0;
+    mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
 };
 
 // A clip field ("clip": "Sounds/hit") registers the kind itself, so that scenes load sounds

@@ -12,8 +12,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kSettings = {
-    "wave", "freq", "length", "attack", "decay", "noise", "volume", "duty", "lowpass", "seed", "rate"};
+constexpr std::array<std::string_view, 11> kSettings = {"wave",    "freq",  "length", "attack",
+                                                        "decay",   "noise", "volume", "duty",
+                                                        "lowpass", "seed",  "rate"};
 constexpr double kMaxLength = 10;  // seconds; effects are short, and a typo should not eat memory
 
 std::string_view trim(std::string_view s) {
@@ -73,7 +74,8 @@ private:
         }
         int& first = lines_[static_cast<std::size_t>(known - kSettings.begin())];
         if (first != 0) {
-            fail(line, quoted(key) + " is given twice (first on line " + std::to_string(first) + ")");
+            fail(line,
+                 quoted(key) + " is given twice (first on line " + std::to_string(first) + ")");
         }
         first = line;
         if (value.empty()) fail(line, quoted(key) + " needs a value");
@@ -127,8 +129,8 @@ private:
                                      " Hz, half the rate, cannot be played");
         }
         if (r.hasLowpass && std::max(r.lowpass.from, r.lowpass.to) > nyquist) {
-            fail(lineOf("lowpass"), "a cutoff above " + formatNumber(nyquist) +
-                                        " Hz, half the rate, has no meaning");
+            fail(lineOf("lowpass"),
+                 "a cutoff above " + formatNumber(nyquist) + " Hz, half the rate, has no meaning");
         }
         if (r.attack + r.decay > r.length) {
             fail(std::max(lineOf("attack"), lineOf("decay")),

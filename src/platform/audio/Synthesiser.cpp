@@ -61,7 +61,8 @@ Pcm synthesise(const SoundRecipe& r) {
     Pcm pcm;
     pcm.rate = r.rate;
     pcm.channels = 1;
-    const auto frames = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(r.length * r.rate)));
+    const auto frames =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(r.length * r.rate)));
     pcm.samples.resize(frames);
 
     const double dt = 1.0 / r.rate;

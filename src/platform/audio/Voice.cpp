@@ -121,7 +121,6 @@ void Voice::reset() {
     setVolume(1);
     setPitch(1);
     setLoop(false);
-    alSourcef(source_, AL_PITCH, 1);
 }
 
 }  // namespace engine

@@ -9,11 +9,11 @@ class SoundClip;
 
 // One OpenAL source playing one clip, flat (no position: the game is two-dimensional).
 //
-// The pitch is a speed factor from 0 to kMaxPitch. OpenAL Soft walks through a clip in steps
-// of 1/kPitchSteps of a frame per output frame, and never takes fewer than one step, so it plays
-// a pitch of 0 or 0.0001 at one step (0.00024 for a clip at the device's rate), and it rounds
-// every pitch to its nearest step. Where the nearest step is none at all, the voice pauses
-// instead: it still reports playing, and resumes at the same position once the pitch rises.
+// The pitch is a speed factor from 0 to kMaxPitch. OpenAL Soft moves through a clip in steps of
+// 1/kPitchSteps of a sample per output frame, rounds every pitch to its nearest step and never
+// takes fewer than one: left alone it would play a pitch of 0 or 0.0001 at one step, 0.00024
+// for a clip at the device's rate. So where the nearest step is none, the voice pauses instead:
+// it still reports playing, and resumes at the same position once the pitch rises.
 class Voice {
 public:
     static constexpr float kMaxPitch = 10;

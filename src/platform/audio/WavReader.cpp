@@ -56,7 +56,8 @@ Format readFormat(const Reader& r, std::size_t at, std::uint32_t size) {
     std::uint32_t code = r.u16(body);
     if (code == 0xFFFE && size >= 40) code = r.u16(body + 24);  // the extensible layout's subformat
     if (code != 1) {
-        r.fail(body, "format " + std::to_string(code) + " is compressed or floating point; only PCM is played");
+        r.fail(body, "format " + std::to_string(code) +
+                         " is compressed or floating point; only PCM is played");
     }
     f.channels = static_cast<int>(r.u16(body + 2));
     f.rate = static_cast<int>(r.u32(body + 4));
@@ -96,7 +97,8 @@ Pcm readSamples(const Reader& r, const Format& f, std::size_t at, std::uint32_t 
     for (std::size_t i = 0; i < count; ++i) {
         if (f.bits == 8) {
             // 8-bit WAV samples are unsigned, with silence at 128.
-            pcm.samples[i] = static_cast<std::int16_t>((static_cast<int>(r.u8(body + i)) - 128) * 256);
+            pcm.samples[i] =
+                static_cast<std::int16_t>((static_cast<int>(r.u8(body + i)) - 128) * 256);
         } else {
             pcm.samples[i] = static_cast<std::int16_t>(r.u16(body + 2 * i));
         }
@@ -116,8 +118,9 @@ Pcm decodeWav(std::span<const std::byte> bytes, std::string_view name) {
     while (r.has(at, 8)) {
         const std::uint32_t size = r.u32(at + 4);
         if (!r.has(at + 8, size)) {
-            r.fail(at, "a chunk of " + std::to_string(size) + " bytes runs past the end of the file (" +
-                           std::to_string(r.size()) + " bytes)");
+            r.fail(at, "a chunk of " + std::to_string(size) +
+                           " bytes runs past the end of the file (" + std::to_string(r.size()) +
+                           " bytes)");
         }
         if (r.tag(at, "fmt ")) {
             format = readFormat(r, at, size);
@@ -138,7 +141,8 @@ Pcm readWav(const std::filesystem::path& file) {
     if (size > kMaxFileBytes) throw ContentError(file.string() + ": larger than 64 MB");
     std::vector<std::byte> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
         throw ContentError(file.string() + ": cannot be read");
     }
     return decodeWav(bytes, file.string());

@@ -1,0 +1,99 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/Voice.h"
+#include "platform/core/Assert.h"
+#include "platform/core/World.h"
+#include "platform/time/Clock.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(World& world) {
+    SoundClip::registerKind(world.resources());
+}
+
+AudioSystem::~AudioSystem() {
+    free_.clear();
+    voices_.clear();  // the sources go before the device they live on
+}
+
+void AudioSystem::useLoopback(bool loopback) {
+    ENGINE_ASSERT(!opened_ || loopback == isLoopback(),
+                  "choose the loopback device before the first sound plays");
+    loopback_ = loopback;
+}
+
+bool AudioSystem::isLoopback() const {
+    return device_ ? device_->isLoopback() : loopback_;
+}
+
+int AudioSystem::rate() const {
+    return device_ ? device_->rate() : 0;
+}
+
+void AudioSystem::open() {
+    if (opened_) return;
+    opened_ = true;
+    if (!loopback_) {
+        device_ = AudioDevice::openPlayback();
+        if (!device_) std::fprintf(stderr, "audio: no sound device opens; mixing into memory\n");
+    }
+    if (!device_) device_ = AudioDevice::openLoopback();
+    if (!device_) {
+        std::fprintf(stderr, "audio: OpenAL cannot mix into memory either; the game is silent\n");
+        return;
+    }
+    if (device_->isLoopback()) {
+        const auto frames = static_cast<std::size_t>(std::ceil(Clock::kMaxFrameTime * rate())) + 1;
+        mix_.assign(2 * frames, 0.0f);
+    }
+}
+
+void AudioSystem::advance(double realSeconds) {
+    if (!device_ || !device_->isLoopback() || !(realSeconds > 0)) return;
+    owedFrames_ += std::min(realSeconds, Clock::kMaxFrameTime) * rate();
+    const double whole = std::floor(owedFrames_);
+    owedFrames_ -= whole;
+    const auto frames = std::min(static_cast<std::size_t>(whole), mix_.size() / 2);
+    device_->render(std::span<float>(mix_.data(), 2 * frames));
+    framesRendered_ += frames;
+}
+
+void AudioSystem::render(std::span<float> interleavedStereo) {
+    open();
+    ENGINE_ASSERT(device_ && device_->isLoopback(), "only a loopback device renders on request");
+    device_->render(interleavedStereo);
+    framesRendered_ += interleavedStereo.size() / 2;
+}
+
+Voice* AudioSystem::acquireVoice() {
+    open();
+    if (!device_) return nullptr;
+    if (!free_.empty()) {
+        Voice* v = free_.back();
+        free_.pop_back();
+        return v;
+    }
+    device_->makeCurrent();
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    voices_.push_back(std::make_unique<Voice>(device_, source));
+    free_.reserve(voices_.size());  // so that giving a voice back never allocates
+    return voices_.back().get();
+}
+
+void AudioSystem::releaseVoice(Voice& voice) {
+    voice.reset();
+    free_.push_back(&voice);
+}
+
+}  // namespace engine
