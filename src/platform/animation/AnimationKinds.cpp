@@ -8,10 +8,10 @@ namespace engine {
 
 void registerAnimationKinds(Resources& resources) {
     if (!resources.hasKind<AnimationClip>()) {
-        resources.registerKind<AnimationClip>(
-            {".json"}, [&resources](const std::filesystem::path& file) {
-                return AnimationClip::load(file, resources);
-            });
+        resources.registerKind<AnimationClip>({".json"},
+                                              [&resources](const std::filesystem::path& file) {
+                                                  return AnimationClip::load(file, resources);
+                                              });
     }
     if (!resources.hasKind<AnimatorController>()) {
         resources.registerKind<AnimatorController>(

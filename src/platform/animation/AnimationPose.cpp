@@ -83,8 +83,8 @@ void AnimationPose::write(GameObject& root, float weight) {
                 const float from = (t.outMask & bit)    ? t.out[c]
                                    : (t.heldMask & bit) ? t.held[c]
                                                         : v[c];
-                v[c] = stepped ? (weight >= 0.5f ? t.in[c] : from)
-                               : from + (t.in[c] - from) * weight;
+                v[c] =
+                    stepped ? (weight >= 0.5f ? t.in[c] : from) : from + (t.in[c] - from) * weight;
             } else if (t.outMask & bit) {
                 v[c] = t.out[c];
             }

@@ -31,16 +31,16 @@ bool AnimatorCondition::holds(ParameterType type, const ParameterValue& current)
     return false;
 }
 
-int AnimatorController::stateIndex(std::string_view name) const {
+int AnimatorController::stateIndex(std::string_view stateName) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == name) return static_cast<int>(i);
+        if (states[i].name == stateName) return static_cast<int>(i);
     }
     return -1;
 }
 
-int AnimatorController::parameterIndex(std::string_view name) const {
+int AnimatorController::parameterIndex(std::string_view parameterName) const {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].name == name) return static_cast<int>(i);
+        if (parameters[i].name == parameterName) return static_cast<int>(i);
     }
     return -1;
 }
@@ -228,10 +228,8 @@ AnimatorTransition readTransition(const json& j, const AnimatorController& c, Lo
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const json& data,
-                                                              LoadContext& ctx) {
-    onlyMembers(data, ctx, {"parameters", "states", "defaultState", "transitions"},
-                "a controller");
+std::shared_ptr<AnimatorController> AnimatorController::parse(const json& data, LoadContext& ctx) {
+    onlyMembers(data, ctx, {"parameters", "states", "defaultState", "transitions"}, "a controller");
     auto c = std::make_shared<AnimatorController>();
     eachEntry(data, "parameters", ctx,
               [&](const json& e) { c->parameters.push_back(readParameter(e, *c, ctx)); });

@@ -74,7 +74,8 @@ struct AnimatorTransition {
 //                 {"name": "struck", "clip": "Animations/FighterStruck"} ],
 //     "defaultState": "idle",
 //     "transitions": [
-//       {"from": "idle", "to": "walking", "when": [{"parameter": "Speed", "is": ">", "value": 0.1}],
+//       {"from": "idle", "to": "walking", "when": [{"parameter": "Speed", "is": ">", "value":
+//       0.1}],
 //        "duration": 0.25},
 //       {"from": "*", "to": "struck", "when": [{"parameter": "State", "value": 2}]},
 //       {"from": "struck", "to": "idle", "exitTime": 1, "duration": 0.1} ] }
@@ -91,8 +92,8 @@ public:
     int defaultState = 0;
 
     // Indexes by name; -1 for none.
-    int stateIndex(std::string_view name) const;
-    int parameterIndex(std::string_view name) const;
+    int stateIndex(std::string_view stateName) const;
+    int parameterIndex(std::string_view parameterName) const;
 
     // Throws ContentError naming the file and the JSON path of what is wrong, or the clip
     // file's own error for a broken clip.

@@ -41,7 +41,8 @@ public:
     JsonScope(LoadContext& context, std::string_view part) : context_(context) {
         context_.push(part);
     }
-    JsonScope(LoadContext& context, std::size_t index) : JsonScope(context, std::to_string(index)) {}
+    JsonScope(LoadContext& context, std::size_t index)
+        : JsonScope(context, std::to_string(index)) {}
     ~JsonScope() { context_.pop(); }
     JsonScope(const JsonScope&) = delete;
     JsonScope& operator=(const JsonScope&) = delete;
@@ -56,7 +57,7 @@ const char* jsonKind(const nlohmann::json& value);
 void onlyMembers(const nlohmann::json& value, LoadContext& context,
                  std::initializer_list<std::string_view> known, const char* what);
 // The member `key` of the object `value`; fails if it has none.
-const nlohmann::json& required(const nlohmann::json& value, const char* key,
-                               LoadContext& context, const char* what);
+const nlohmann::json& required(const nlohmann::json& value, const char* key, LoadContext& context,
+                               const char* what);
 
 }  // namespace engine

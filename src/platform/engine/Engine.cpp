@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
@@ -20,6 +22,8 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     // Made before any content loads, so that sprite fields find their resource kind.
     RenderSystem& render = world_->system<RenderSystem>();
     if (settings_.headless) render.useOffscreen(settings_.width, settings_.height);
+    // Headless runs mix through the loopback device, so a sound card never changes a run.
+    if (settings_.headless) world_->system<AudioSystem>().useLoopback(true);
     input_.setScreenSize(render.size());
     if (Prefs* prefs = settings_.prefs) {
         // A scene load is a moment when a frame may take longer: the store folds its log then.
@@ -38,8 +42,10 @@ void Engine::step(double realSeconds) {
     w.runFirstFrames();                                    // first-frame hooks
     w.runFrame();                                          // every-frame hooks
     w.advanceSequences();                                  // timed sequences, delayed calls
+    w.system<AnimationSystem>().advance();                 // animation
     w.runAfterFrame();                                     // after-frame hooks
     if (drawing_) w.system<RenderSystem>().draw();         // cameras draw
+    w.system<AudioSystem>().advance(realSeconds);          // a loopback device mixes the frame
     w.endFrame();                                          // deferred destruction
 }
 
