@@ -15,13 +15,15 @@ void Input::queueTap(Vec2 position, int id) {
 
 void Input::beginFrame() {
     keys_.fill(false);
-    for (Key k : queuedKeys_) keys_[static_cast<std::size_t>(k)] = true;
+    for (Key k : queuedKeys_)
+        keys_[static_cast<std::size_t>(k)] = true;
     queuedKeys_.clear();
     app_ = queuedApp_;
     queuedApp_.fill(false);
 
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (Touch& t : touches_)
+        t.phase = TouchPhase::Stationary;
     // Events carried over from the last frame come first, in the order they happened.
     std::vector<Touch> pending;
     pending.swap(carried_);

@@ -31,7 +31,13 @@ enum class Key : std::uint8_t {
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
 // What the system tells the game about the application itself.
-enum class AppEvent : std::uint8_t { FocusLost, FocusGained, EnteredBackground, EnteredForeground, Count };
+enum class AppEvent : std::uint8_t {
+    FocusLost,
+    FocusGained,
+    EnteredBackground,
+    EnteredForeground,
+    Count
+};
 
 // One finger (or the left mouse button, as touch 0). Positions are pixels from the bottom-left.
 struct Touch {

@@ -36,7 +36,8 @@ protected:
     }
 
     static bool near(Color a, Color b) {
-        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+               std::abs(a.b - b.b) < 0.02f;
     }
 };
 
@@ -45,7 +46,8 @@ TEST_F(Draw, ASpriteAtAWorldPointLandsOnItsPixelAndFollowsTheCamera) {
     engine.step();
     // Centre of a 1280x720 screen plus 2 and 1 units at 100 pixels per unit.
     EXPECT_TRUE(near(render.pixel(840, 460), {1, 0, 0, 1}));
-    EXPECT_TRUE(near(render.pixel(851, 460), {0, 0, 0, 1})) << "a 20-pixel square ends 10 pixels out";
+    EXPECT_TRUE(near(render.pixel(851, 460), {0, 0, 0, 1}))
+        << "a 20-pixel square ends 10 pixels out";
     EXPECT_EQ(camera.worldToScreenPoint({2, 1, 0}).x, 840);
 
     cameraObject.setPosition({1, 0, 0});
