@@ -162,22 +162,6 @@ KeyValue readValue(const json& j, const CurveTarget& target, int channel, LoadCo
     return k;
 }
 
-const char* takesWhat(OperationInfo::Takes takes) {
-    switch (takes) {
-        case OperationInfo::Takes::Nothing:
-            return "no argument";
-        case OperationInfo::Takes::Int:
-            return "a whole number (\"int\")";
-        case OperationInfo::Takes::Float:
-            return "a number (\"float\")";
-        case OperationInfo::Takes::Bool:
-            return "a flag (\"bool\")";
-        case OperationInfo::Takes::Text:
-            return "a text (\"text\")";
-    }
-    return "something else";
-}
-
 }  // namespace
 
 AnimationCurve readCurve(const json& j, LoadContext& ctx) {
@@ -242,45 +226,7 @@ AnimationEvent readEvent(const json& j, LoadContext& ctx) {
         op = e.component->operation(e.operation);
         if (!op) ctx.fail(e.component->name + " has no operation \"" + e.operation + "\"");
     }
-    const char* argumentKey = nullptr;
-    for (const char* key : {"int", "float", "bool", "text"}) {
-        auto a = j.find(key);
-        if (a == j.end()) continue;
-        JsonScope at(ctx, key);
-        if (argumentKey) {
-            ctx.fail(std::string("an event takes one argument; it has \"") + argumentKey +
-                     "\" already");
-        }
-        argumentKey = key;
-        const std::string_view k(key);
-        if (k == "int") {
-            int v = 0;
-            FieldKind<int>::load(v, *a, ctx);
-            e.argument = v;
-        } else if (k == "float") {
-            float v = 0;
-            FieldKind<float>::load(v, *a, ctx);
-            e.argument = v;
-        } else if (k == "bool") {
-            bool v = false;
-            FieldKind<bool>::load(v, *a, ctx);
-            e.argument = v;
-        } else {
-            std::string v;
-            FieldKind<std::string>::load(v, *a, ctx);
-            e.argument = std::move(v);
-        }
-        // An operation taking nothing would quietly drop the argument; the author meant something.
-        if (op->takes == OperationInfo::Takes::Nothing || !argumentFits(*op, e.argument)) {
-            ctx.fail("operation \"" + e.operation + "\" of " + e.component->name + " takes " +
-                     takesWhat(op->takes));
-        }
-    }
-    if (!argumentKey && !argumentFits(*op, e.argument)) {
-        JsonScope at(ctx, "operation");
-        ctx.fail("operation \"" + e.operation + "\" of " + e.component->name + " takes " +
-                 takesWhat(op->takes) + ", and the event gives none");
-    }
+    e.argument = readAuthoredArgument(j, *op, e.component->name, "event", ctx);
     return e;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -294,6 +296,79 @@ bool argumentFits(const OperationInfo& operation, const Argument& argument) {
             return std::holds_alternative<std::string>(argument);
     }
     return false;
+}
+
+namespace {
+const char* takesWhat(OperationInfo::Takes takes) {
+    switch (takes) {
+        case OperationInfo::Takes::Nothing:
+            return "no argument";
+        case OperationInfo::Takes::Int:
+            return "a whole number (\"int\")";
+        case OperationInfo::Takes::Float:
+            return "a number (\"float\")";
+        case OperationInfo::Takes::Bool:
+            return "a flag (\"bool\")";
+        case OperationInfo::Takes::Text:
+            return "a text (\"text\")";
+    }
+    return "something else";
+}
+}  // namespace
+
+Argument readAuthoredArgument(const json& call, const OperationInfo& op,
+                              const std::string& typeName, const char* what, LoadContext& ctx) {
+    const std::string noun(what);
+    const std::string a =
+        (std::string_view("aeiou").find(noun.front()) != std::string_view::npos ? "an " : "a ") +
+        noun;
+    // Members in the file's own order of keys, so a second argument is the one named.
+    std::vector<std::string> given;
+    for (const auto& [key, value] : call.items()) {
+        if (std::find(std::begin(kArgumentKeys), std::end(kArgumentKeys), key) !=
+            std::end(kArgumentKeys)) {
+            given.push_back(key);
+        }
+    }
+    if (given.size() > 1) {
+        ctx.push(given[1]);
+        ctx.fail(a + " takes one argument; it has \"" + given[0] + "\" already");
+    }
+    Argument argument;
+    if (!given.empty()) {
+        const std::string& key = given[0];
+        const json& value = call[key];
+        ctx.push(key);
+        if (key == "int") {
+            int v = 0;
+            FieldKind<int>::load(v, value, ctx);
+            argument = v;
+        } else if (key == "float") {
+            float v = 0;
+            FieldKind<float>::load(v, value, ctx);
+            argument = v;
+        } else if (key == "bool") {
+            bool v = false;
+            FieldKind<bool>::load(v, value, ctx);
+            argument = v;
+        } else {
+            std::string v;
+            FieldKind<std::string>::load(v, value, ctx);
+            argument = std::move(v);
+        }
+        // An operation taking nothing would quietly drop the argument; the author meant something.
+        if (op.takes == OperationInfo::Takes::Nothing || !argumentFits(op, argument)) {
+            ctx.fail("operation \"" + op.name + "\" of " + typeName + " takes " +
+                     takesWhat(op.takes));
+        }
+        ctx.pop();
+    }
+    if (given.empty() && !argumentFits(op, argument)) {
+        ctx.push("operation");
+        ctx.fail("operation \"" + op.name + "\" of " + typeName + " takes " + takesWhat(op.takes) +
+                 ", and the " + noun + " gives none");
+    }
+    return argument;
 }
 
 bool callOperation(Component& component, std::string_view name, const Argument& argument) {

@@ -208,6 +208,14 @@ bool callOperation(Component& component, std::string_view name, const Argument& 
 // Whether `argument` suits what the operation takes.
 bool argumentFits(const OperationInfo& operation, const Argument& argument);
 
+// The argument of an authored call of `operation` (of component type `typeName`): at most one of
+// the members "int", "float", "bool" or "text" of `call`. Fails, naming the member, on two
+// arguments, an argument of the wrong kind, an argument to an operation that takes none, or a
+// missing one; `what` names the call in messages ("event", "binding").
+Argument readAuthoredArgument(const nlohmann::json& call, const OperationInfo& operation,
+                              const std::string& typeName, const char* what, LoadContext& context);
+inline constexpr const char* kArgumentKeys[] = {"int", "float", "bool", "text"};
+
 // Registers component type T under `name`, beside its class:
 //
 //   const auto registration = engine::registerComponent<Spinner>("Spinner")

@@ -11,8 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kArgumentKeys[] = {"int", "float", "bool", "text"};
-
 bool isOfType(const ComponentType* type, const ComponentType& wanted) {
     for (; type; type = type->baseType()) {
         if (type == &wanted) return true;
@@ -27,22 +25,6 @@ std::string operationList(const ComponentType* type) {
             out += (out.empty() ? "" : ", ") + op.name;
     }
     return out.empty() ? "none" : out;
-}
-
-const char* takesWhat(OperationInfo::Takes takes) {
-    switch (takes) {
-        case OperationInfo::Takes::Nothing:
-            return "no argument";
-        case OperationInfo::Takes::Int:
-            return "a whole number (\"int\")";
-        case OperationInfo::Takes::Float:
-            return "a number (\"float\")";
-        case OperationInfo::Takes::Bool:
-            return "a flag (\"bool\")";
-        case OperationInfo::Takes::Text:
-            return "a text (\"text\")";
-    }
-    return "something else";
 }
 
 // The component the binding names on `object`, reporting at "component" or "operation".
@@ -85,19 +67,10 @@ void FieldKind<OperationBinding>::load(OperationBinding& value, const json& j, L
     if (!j.is_object()) {
         ctx.fail("expected a binding {\"target\": path, \"component\": type, \"operation\": name}");
     }
-    const char* argumentKey = nullptr;
     for (const auto& [key, member] : j.items()) {
         bool known = key == "target" || key == "component" || key == "operation";
-        for (const char* a : kArgumentKeys) {
-            if (key != a) continue;
-            known = true;
-            if (argumentKey) {
-                ctx.push(key);
-                ctx.fail(std::string("a binding takes one argument; it has \"") + argumentKey +
-                         "\" already");
-            }
-            argumentKey = a;
-        }
+        for (const char* a : kArgumentKeys)
+            known = known || key == a;
         if (!known) {
             ctx.push(key);
             ctx.fail("unknown member \"" + key +
@@ -129,39 +102,7 @@ void FieldKind<OperationBinding>::load(OperationBinding& value, const json& j, L
                  operation + "\" (its operations: " + operationList(type) + ")");
     }
 
-    Argument argument;
-    if (argumentKey) {
-        const json& a = j[argumentKey];
-        ctx.push(argumentKey);
-        const std::string_view k(argumentKey);
-        if (k == "int") {
-            int v = 0;
-            FieldKind<int>::load(v, a, ctx);
-            argument = v;
-        } else if (k == "float") {
-            float v = 0;
-            FieldKind<float>::load(v, a, ctx);
-            argument = v;
-        } else if (k == "bool") {
-            bool v = false;
-            FieldKind<bool>::load(v, a, ctx);
-            argument = v;
-        } else {
-            std::string v;
-            FieldKind<std::string>::load(v, a, ctx);
-            argument = std::move(v);
-        }
-        // An operation taking nothing would quietly drop the argument; the author meant something.
-        if (op->takes == OperationInfo::Takes::Nothing || !argumentFits(*op, argument)) {
-            ctx.fail("operation \"" + operation + "\" of " + type->name + " takes " +
-                     takesWhat(op->takes));
-        }
-        ctx.pop();
-    } else if (!argumentFits(*op, argument)) {
-        ctx.push("operation");
-        ctx.fail("operation \"" + operation + "\" of " + type->name + " takes " +
-                 takesWhat(op->takes) + ", and the binding gives none");
-    }
+    Argument argument = readAuthoredArgument(j, *op, type->name, "binding", ctx);
 
     value.target = Ref<Component>(&component);
     value.operation = std::move(operation);
