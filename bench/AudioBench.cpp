@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -128,42 +130,24 @@ BENCHMARK(SixteenSources)->Apply(cpuTime);
 BENCHMARK(Silence)->Apply(cpuTime);
 BENCHMARK(SixteenByHand)->Apply(cpuTime);
 
-// Prints the usual table and keeps each benchmark's median for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public benchsupport::MedianReporter {
 public:
-    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median"
-                                                : !medians_.contains(name)) {
-                medians_[name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    SummaryReporter() : benchsupport::MedianReporter(benchsupport::MedianReporter::Time::Cpu) {}
 
     void summary() const {
-        const auto a = medians_.find("SixteenSources");
-        const auto silence = medians_.find("Silence");
-        const auto hand = medians_.find("SixteenByHand");
-        if (a == medians_.end() || silence == medians_.end() || hand == medians_.end()) return;
+        const double a = median("SixteenSources"), silence = median("Silence"),
+                     hand = median("SixteenByHand");
+        if (a < 0 || silence < 0 || hand < 0) return;
         std::printf("\nMedians of %d repetitions, CPU time for one second of sound:\n",
                     kRepetitions);
         std::printf(
             "  16 sources at pitch 0.6        %8.3f ms   %5.2f%% of a core   "
             "(target < 20 ms, 2%%)\n",
-            a->second, a->second / 10.0);
-        std::printf("  no sources (the device alone)  %8.3f ms   ratio %6.2f\n", silence->second,
-                    a->second / silence->second);
-        std::printf("  16 buffers mixed by hand       %8.3f ms   ratio %6.2f\n", hand->second,
-                    a->second / hand->second);
+            a, a / 10.0);
+        std::printf("  no sources (the device alone)  %8.3f ms   ratio %6.2f\n", silence,
+                    a / silence);
+        std::printf("  16 buffers mixed by hand       %8.3f ms   ratio %6.2f\n", hand, a / hand);
     }
-
-private:
-    std::map<std::string, double> medians_;
 };
 
 }  // namespace

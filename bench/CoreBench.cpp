@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -393,23 +395,9 @@ BENCHMARK(CopyByHand)->Apply(timedInside);
 BENCHMARK(SequencesStep)->Apply(wallTime);
 BENCHMARK(SequencesStdFunction)->Apply(wallTime);
 
-// Prints the usual table and keeps each benchmark's median for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public benchsupport::MedianReporter {
 public:
-    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            // A single repetition has no aggregates: its one run stands for the median.
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median"
-                                                : !medians_.contains(name)) {
-                medians_[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    SummaryReporter() : benchsupport::MedianReporter() {}
 
     void summary() const {
         std::printf("\nMedians of %d repetitions, wall time:\n", kRepetitions);
@@ -424,14 +412,11 @@ public:
 private:
     void line(const char* what, const char* name, const char* baseline, const char* baseName,
               const char* target) const {
-        const auto a = medians_.find(name);
-        const auto b = medians_.find(baseName);
-        if (a == medians_.end() || b == medians_.end()) return;
-        std::printf("  %-30s %8.2f us   %-26s %8.2f us   ratio %6.2f   (%s)\n", what, a->second,
-                    baseline, b->second, a->second / b->second, target);
+        const double a = median(name), b = median(baseName);
+        if (a < 0 || b < 0) return;
+        std::printf("  %-30s %8.2f us   %-26s %8.2f us   ratio %6.2f   (%s)\n", what, a, baseline,
+                    b, a / b, target);
     }
-
-    std::map<std::string, double> medians_;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // 1280x720 image.
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -94,34 +96,19 @@ void bareSdl(benchmark::State& state) {
 BENCHMARK(engineDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(bareSdl)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.aggregate_name == "median")
-                medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double e = medians_["engineDraw"], b = medians_["bareSdl"];
-        if (b > 0) {
-            std::printf(
-                "1000 sprites: engine %.0f us, bare SDL %.0f us, ratio %.2f (target <= 1.25)\n", e,
+void summary(const benchsupport::MedianReporter& r) {
+    const double e = r.median("engineDraw"), b = r.median("bareSdl");
+    if (e < 0 || b <= 0) return;
+    std::printf("1000 sprites: engine %.0f us, bare SDL %.0f us, ratio %.2f (target <= 1.25)\n", e,
                 b, e / b);
-        }
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchsupport::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -94,22 +96,9 @@ BENCHMARK(EmptyCanvas)->Apply(wallTime);
 BENCHMARK(UnchangedLabels)->Apply(wallTime);
 BENCHMARK(ChangingLabels)->Apply(wallTime);
 
-// Prints the usual table and keeps each benchmark's median for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public benchsupport::MedianReporter {
 public:
-    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median"
-                                                : !medians_.contains(name)) {
-                medians_[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    SummaryReporter() : benchsupport::MedianReporter() {}
 
     void summary() const {
         const double empty = median("EmptyCanvas"), same = median("UnchangedLabels"),
@@ -125,13 +114,6 @@ public:
                     changing / same, (changing - empty) / (same - empty));
         std::printf("  (the frame without labels, the 1280x720 image cleared: %.2f us)\n", empty);
     }
-
-private:
-    double median(const char* name) const {
-        const auto it = medians_.find(name);
-        return it == medians_.end() ? -1 : it->second;
-    }
-    std::map<std::string, double> medians_;
 };
 
 }  // namespace
