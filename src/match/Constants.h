@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+// The fixed tuning values that more than one part of the game reads. Nothing writes them.
+struct Constants {
+    Constants() = delete;
+
+    // The run difficulty at the start of every run, and the most it grows to with kills.
+    static constexpr float endlessStartingDifficulty = 3.0f;
+    static constexpr float endlessMaxDifficulty = 6.0f;
+
+    // The rating prompt opens when more than this many finished runs have been counted, and
+    // rating the game credits this many souls.
+    static constexpr std::int32_t rateUsAppearCount = 12;
+    static constexpr std::int32_t rateUsReward = 1000;
+
+    // The camera flash of a missed strike: opaque red, at this flash speed.
+    static constexpr engine::Color missedColor{1, 0, 0, 1};
+    static constexpr float missedFlashSpeed = 3.0f;
+
+    // Slowed time: the time scale while it lasts, and how many seconds of game time it lasts.
+    static constexpr float slowAmount = 0.6f;
+    static constexpr float slowDuration = 2.0f;
+};
