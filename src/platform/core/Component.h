@@ -85,7 +85,8 @@ private:
     GameObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     std::uint64_t bornFrame_ = 0;
-    std::size_t listIndex_ = 0;
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    std::size_t listIndex_ = kUnlisted;  // place in the world's frame list
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -256,6 +256,8 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     const std::uint64_t frame = clock_.frameCount();
     c.bornFrame_ = (loadingAtFrameStart_ && frame > 0) ? frame - 1 : frame;
     object.components_.push_back(std::move(component));
+    // Templates never run: their components stay off the frame's lists.
+    if (object.scene_->dormant) return;
     c.listIndex_ = components_.size();
     components_.push_back({&c, c.hooks_});
     unstarted_.emplace_back(&c);
@@ -407,8 +409,7 @@ void World::destroyTree(GameObject& object) {
         Component* c = r.get();
         if (!c) continue;
         dying.push_back(c->handleId());
-        components_[c->listIndex_].component = nullptr;
-        ++nullCount_;
+        unlist(*c);
     }
     std::sort(dying.begin(), dying.end());
     sequences_.forget(dying);
@@ -429,8 +430,7 @@ void World::destroyImmediate(Component& component) {
     if (!self) return;
     sequences_.stopAll(component);
     sequences_.cancelInvoke(component, {});
-    components_[component.listIndex_].component = nullptr;
-    ++nullCount_;
+    unlist(component);
     auto& owned = component.object_->components_;
     std::erase_if(owned, [&](const auto& p) { return p.get() == &component; });
 }
@@ -561,6 +561,13 @@ void World::endFrame() {
         }
     }
     compactLists();
+}
+
+void World::unlist(Component& c) {
+    if (c.listIndex_ == Component::kUnlisted) return;
+    components_[c.listIndex_].component = nullptr;
+    c.listIndex_ = Component::kUnlisted;
+    ++nullCount_;
 }
 
 void World::compactLists() {

@@ -187,6 +187,7 @@ private:
     template <class Pred>
     GameObject* findFirst(Pred pred) const;
     void compactLists();
+    void unlist(Component& c);
     void call(Component& c, void (Component::*hook)());
 
     WorldSettings settings_;
