@@ -337,6 +337,8 @@ void World::reparent(GameObject& object, GameObject* parent) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     Scene& scene = parent ? *parent->scene_ : *object.scene_;
+    ENGINE_ASSERT(!object.scene_->dormant || scene.dormant,
+                  "a template's objects are copied, never moved out: use World::instantiate");
     (parent ? parent->children_ : scene.roots).push_back(std::move(owned));
     object.parent_ = parent;
     if (&scene != object.scene_) {
