@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // Plain value types of the engine. Points and sizes are world units unless a caller says pixels;
 // angles are degrees wherever a person authors them.
@@ -39,6 +41,11 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;
 };
+
+// A colour channel from 0 to 1 as the byte a picture stores.
+inline std::uint8_t channelByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // A unit quaternion; the engine's rotations compose through it.
 struct Quat {

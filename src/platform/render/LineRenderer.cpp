@@ -11,10 +11,8 @@ namespace engine {
 
 void LineRenderer::draw(const DrawContext& ctx) const {
     if (points.size() < 2 || color.a <= 0) return;
-    const auto channel = [](float v) {
-        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    const SDL_Color c{channelByte(color.r), channelByte(color.g), channelByte(color.b),
+                      channelByte(color.a)};
     const Affine m = useWorldSpace ? Affine{} : gameObject().localToWorld();
     // One quad per segment, each as wide as the line.
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {

@@ -63,10 +63,8 @@ void RenderSystem::draw() {
     for (const Camera* camera : cameras) {
         if (camera->clear) {
             const Color bg = camera->backgroundColor;
-            const auto c = [](float v) {
-                return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-            };
-            SDL_SetRenderDrawColor(r, c(bg.r), c(bg.g), c(bg.b), c(bg.a));
+            SDL_SetRenderDrawColor(r, channelByte(bg.r), channelByte(bg.g), channelByte(bg.b),
+                                   channelByte(bg.a));
             SDL_RenderClear(r);
         }
         scratch_.clear();

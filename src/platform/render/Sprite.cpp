@@ -34,12 +34,9 @@ std::shared_ptr<Sprite> Sprite::solid(int width, int height, Color color) {
     auto sprite = std::make_shared<Sprite>();
     sprite->surface_ =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    const auto channel = [](float v) {
-        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
     SDL_FillRect(sprite->surface_, nullptr,
-                 SDL_MapRGBA(sprite->surface_->format, channel(color.r), channel(color.g),
-                             channel(color.b), channel(color.a)));
+                 SDL_MapRGBA(sprite->surface_->format, channelByte(color.r), channelByte(color.g),
+                             channelByte(color.b), channelByte(color.a)));
     sprite->width_ = width;
     sprite->height_ = height;
     return sprite;
@@ -60,11 +57,13 @@ AlphaMask Sprite::alphaMask() const {
     SDL_LockSurface(surface_);
     const auto* pixels = static_cast<const Uint8*>(surface_->pixels);
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(pixels + y * surface_->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) *
+                                                                       surface_->pitch);
         for (int x = 0; x < width_; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], surface_->format, &r, &g, &b, &a);
-            mask.alpha[static_cast<std::size_t>(y * width_ + x)] = a;
+            mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)] = a;
         }
     }
     SDL_UnlockSurface(surface_);

@@ -12,10 +12,6 @@ namespace engine {
 
 namespace {
 
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 // The sprite's corners in its object's local space: bottom-left, bottom-right, top-right, top-left.
 void localCorners(const Sprite& s, Vec3 out[4]) {
     const Vec2 size = s.size();
@@ -73,8 +69,9 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
     const float eps = 0.01f;
     const bool upright = std::fabs(px[0].y - px[1].y) < eps && std::fabs(px[0].x - px[3].x) < eps;
     if (upright) {
-        SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-        SDL_SetTextureAlphaMod(texture, channel(tint.a));
+        SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g),
+                               channelByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
         const float left = std::min(px[0].x, px[1].x), right = std::max(px[0].x, px[1].x);
         const float top = std::min(px[0].y, px[3].y), bottom = std::max(px[0].y, px[3].y);
         const SDL_FRect dst{left, top, right - left, bottom - top};
@@ -85,7 +82,8 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
                           static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const SDL_Color c{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+    const SDL_Color c{channelByte(tint.r), channelByte(tint.g), channelByte(tint.b),
+                      channelByte(tint.a)};
     const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)

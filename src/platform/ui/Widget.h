@@ -21,11 +21,6 @@ struct WidgetDraw {
     float scale = 1;           // screen pixels per reference pixel
 };
 
-// A colour channel from 0 to 1 as SDL's byte.
-inline std::uint8_t channelByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 // Something a canvas draws on the rectangle of its object's UiRect: an image, a label. A canvas
 // draws its widgets in hierarchy order, depth first (a later sibling covers an earlier one), and
 // within one object in the order of its components; disabled ones are skipped.
