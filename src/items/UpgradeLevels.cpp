@@ -1,0 +1,31 @@
+#include "items/UpgradeLevels.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+std::string upgradeKey(std::string_view itemName, std::size_t property) {
+    std::string key(itemName);
+    key += "_upgrade";
+    key += std::to_string(property);
+    return key;
+}
+
+UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view itemName) {
+    UpgradeLevels levels{};
+    if (!world.hasPrefs()) return levels;
+    const engine::Prefs& prefs = world.prefs();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = prefs.getInt(upgradeKey(itemName, i), 0);
+    return levels;
+}
+
+std::int32_t upgradeLevelSum(const UpgradeLevels& levels) {
+    std::int64_t sum = 0;
+    for (const std::int32_t level : levels)
+        sum += level;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+
+// Every weapon and every hat has three upgradable properties, each at a level from 0 to 5, kept
+// in the preference store under the item's name followed by "_upgrade0", "_upgrade1" or
+// "_upgrade2". Weapons and hats share the pattern, which is why no weapon may be named like a hat.
+using UpgradeLevels = std::array<std::int32_t, 3>;
+
+std::string upgradeKey(std::string_view itemName, std::size_t property);
+
+// The stored levels of `itemName`: 0 for an absent key, and all 0 in a world without a
+// preference store. Stored values are taken as they are, even outside 0..5.
+UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view itemName);
+
+// The sum of the levels, held within the 32-bit range so that odd stored values cannot overflow.
+std::int32_t upgradeLevelSum(const UpgradeLevels& levels);
