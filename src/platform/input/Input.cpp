@@ -25,13 +25,13 @@ void Input::beginFrame() {
     for (Touch& t : touches_)
         t.phase = TouchPhase::Stationary;
     // Events carried over from the last frame come first, in the order they happened.
-    std::vector<Touch> pending;
-    pending.swap(carried_);
-    pending.insert(pending.end(), queuedTouches_.begin(), queuedTouches_.end());
+    pending_.swap(carried_);
+    carried_.clear();
+    pending_.insert(pending_.end(), queuedTouches_.begin(), queuedTouches_.end());
     queuedTouches_.clear();
-    std::vector<int> changed;
-    for (const Touch& q : pending) {
-        if (std::find(changed.begin(), changed.end(), q.id) != changed.end()) {
+    changed_.clear();
+    for (const Touch& q : pending_) {
+        if (std::find(changed_.begin(), changed_.end(), q.id) != changed_.end()) {
             carried_.push_back(q);
             continue;
         }
@@ -42,8 +42,9 @@ void Input::beginFrame() {
         } else {
             *it = q;
         }
-        changed.push_back(q.id);
+        changed_.push_back(q.id);
     }
+    pending_.clear();
 }
 
 }  // namespace engine

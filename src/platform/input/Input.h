@@ -79,6 +79,8 @@ private:
     std::vector<Key> queuedKeys_;
     std::vector<Touch> queuedTouches_;
     std::vector<Touch> carried_;
+    std::vector<Touch> pending_;  // kept between frames so reading input allocates nothing
+    std::vector<int> changed_;
     std::array<bool, static_cast<std::size_t>(AppEvent::Count)> app_{}, queuedApp_{};
     bool pointerHeld_ = false;
     Vec2 screenSize_{1280, 720};

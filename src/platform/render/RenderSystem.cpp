@@ -54,7 +54,8 @@ void RenderSystem::draw() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = cameraScratch_;
+    cameras.clear();
     for (const Ref<Camera>& c : cameras_) {
         if (c->isActiveAndEnabled()) cameras.push_back(c.get());
     }
@@ -91,8 +92,8 @@ void RenderSystem::draw() {
                          return a->screenOrder() < b->screenOrder();
                      });
     // A layer's drawing may add or remove layers: walk a copy.
-    const std::vector<ScreenLayer*> layers = layers_;
-    for (ScreenLayer* layer : layers) {
+    layerScratch_.assign(layers_.begin(), layers_.end());
+    for (ScreenLayer* layer : layerScratch_) {
         if (std::find(layers_.begin(), layers_.end(), layer) != layers_.end()) {
             layer->drawScreen(r, target_.generation(), screen);
         }

@@ -62,6 +62,8 @@ private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenLayer*> layers_;
     std::vector<const Renderer2D*> scratch_;
+    std::vector<ScreenLayer*> layerScratch_;
+    std::vector<Camera*> cameraScratch_;  // reused: drawing a frame allocates nothing
     std::uint64_t creations_ = 0;
     std::uint64_t framesDrawn_ = 0;
 };
