@@ -1,0 +1,65 @@
+#include "economy/EconomyManager.h"
+
+#include <string>
+
+#include "economy/StatManager.h"
+#include "economy/WideNumbers.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Label.h"
+
+engine::Ref<EconomyManager> EconomyManager::instance;
+
+namespace {
+
+const auto registration = engine::registerComponent<EconomyManager>("EconomyManager")
+                              .field("soulTexts", &EconomyManager::soulTexts)
+                              .field("cloak", &EconomyManager::cloak)
+                              .operation("saveSouls", &EconomyManager::saveSouls)
+                              .operation("updateSoulTexts", &EconomyManager::updateSoulTexts);
+
+constexpr const char* kSoulsKey = "souls";
+
+}  // namespace
+
+void EconomyManager::onCreate() {
+    // A second manager in a scene that already has a live one stays inert: loading or showing
+    // anything would fight the registered one over the labels.
+    if (engine::claimFirstInstance(instance, this)) initialize();
+}
+
+void EconomyManager::initialize() {
+    souls = world().hasPrefs() ? parseStoredWide(world().prefs().getString(kSoulsKey, "0")) : 0;
+    if (cloak) cloak->setEnabled(true);
+    updateSoulTexts();
+}
+
+void EconomyManager::gainSouls(std::int64_t amount, bool save) {
+    souls = saturatingAdd(souls, amount);
+    updateSoulTexts();
+    if (save) saveSouls();
+}
+
+bool EconomyManager::trySpendSouls(std::int64_t amount, bool save) {
+    // Only an overflowed upgrade cost can be negative; paying it would hand out souls.
+    if (amount < 0 || souls < amount) return false;
+    if (StatManager::instance) StatManager::instance->spendSoul(amount);
+    souls -= amount;  // 0 <= amount <= souls, so this cannot overflow
+    updateSoulTexts();
+    if (save) saveSouls();
+    return true;
+}
+
+void EconomyManager::saveSouls() {
+    if (world().hasPrefs()) world().prefs().setString(kSoulsKey, decimalText(souls));
+}
+
+void EconomyManager::updateSoulTexts() {
+    const std::string text = decimalText(souls);
+    for (const engine::Ref<engine::Label>& label : soulTexts) {
+        if (label) label->setText(text);
+    }
+}

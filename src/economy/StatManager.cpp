@@ -1,0 +1,95 @@
+#include "economy/StatManager.h"
+
+#include <string_view>
+
+#include "economy/WideNumbers.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Label.h"
+
+engine::Ref<StatManager> StatManager::instance;
+
+namespace {
+
+const auto registration = engine::registerComponent<StatManager>("StatManager")
+                              .field("highestScoreText", &StatManager::highestScoreText)
+                              .field("minionKillsText", &StatManager::minionKillsText)
+                              .field("bossKillsText", &StatManager::bossKillsText)
+                              .field("deathsText", &StatManager::deathsText)
+                              .field("hatBlockText", &StatManager::hatBlockText)
+                              .field("soulsCollectedText", &StatManager::soulsCollectedText)
+                              .field("soulsSpentText", &StatManager::soulsSpentText)
+                              .field("gameOverScore", &StatManager::gameOverScore)
+                              .field("gameOverSouls", &StatManager::gameOverSouls)
+                              .field("gameOverMinions", &StatManager::gameOverMinions)
+                              .field("gameOverBosses", &StatManager::gameOverBosses);
+
+constexpr std::string_view kHighestScore = "highestScore";
+constexpr std::string_view kMinionKills = "minionKills";
+constexpr std::string_view kBossKills = "bossKills";
+constexpr std::string_view kDeaths = "deaths";
+constexpr std::string_view kHatBlocks = "hatBlocks";
+constexpr std::string_view kSoulsCollected = "soulsCollected";
+constexpr std::string_view kSoulsSpent = "soulsSpent";
+
+void show(const engine::Ref<engine::Label>& label, std::int64_t value) {
+    if (label) label->setText(decimalText(value));
+}
+
+}  // namespace
+
+void StatManager::onCreate() {
+    engine::claimNewestInstance(instance, this);
+    initialize();
+}
+
+void StatManager::initialize() {
+    if (world().hasPrefs()) {
+        const engine::Prefs& prefs = world().prefs();
+        highestScore = prefs.getInt(kHighestScore, 0);
+        minionKills = prefs.getInt(kMinionKills, 0);
+        bossKills = prefs.getInt(kBossKills, 0);
+        deaths = prefs.getInt(kDeaths, 0);
+        hatBlocks = prefs.getInt(kHatBlocks, 0);
+        soulsCollected = parseStoredWide(prefs.getString(kSoulsCollected, "0"));
+        soulsSpent = parseStoredWide(prefs.getString(kSoulsSpent, "0"));
+    }
+    show(highestScoreText, highestScore);
+    show(minionKillsText, minionKills);
+    show(bossKillsText, bossKills);
+    show(deathsText, deaths);
+    show(hatBlockText, hatBlocks);
+    show(soulsCollectedText, soulsCollected);
+    show(soulsSpentText, soulsSpent);
+}
+
+void StatManager::saveOnDeath(std::int32_t score, std::int32_t kills, std::int32_t killsBoss,
+                              std::int64_t souls, std::int32_t hbs) {
+    const bool store = world().hasPrefs();
+    // An equal score is not a new best, so the stored one is left alone.
+    if (score > highestScore) {
+        highestScore = score;
+        if (store) world().prefs().setInt(kHighestScore, highestScore);
+    }
+    soulsCollected = saturatingAdd(soulsCollected, souls);
+    minionKills = saturatingAdd(minionKills, kills);
+    bossKills = saturatingAdd(bossKills, killsBoss);
+    deaths = saturatingAdd(deaths, 1);
+    hatBlocks = saturatingAdd(hatBlocks, hbs);
+    // The labels keep the figures from before the run until the menu is loaded again.
+    if (!store) return;
+    engine::Prefs& prefs = world().prefs();
+    prefs.setInt(kMinionKills, minionKills);
+    prefs.setInt(kBossKills, bossKills);
+    prefs.setInt(kDeaths, deaths);
+    prefs.setString(kSoulsCollected, decimalText(soulsCollected));
+    prefs.setInt(kHatBlocks, hatBlocks);
+}
+
+void StatManager::spendSoul(std::int64_t amount) {
+    soulsSpent = saturatingAdd(soulsSpent, amount);
+    if (world().hasPrefs()) world().prefs().setString(kSoulsSpent, decimalText(soulsSpent));
+    show(soulsSpentText, soulsSpent);
+}
