@@ -42,10 +42,10 @@ void show(const engine::Ref<engine::Label>& label, std::int64_t value) {
 
 void StatManager::onCreate() {
     engine::claimNewestInstance(instance, this);
-    initialize();
+    Initialize();
 }
 
-void StatManager::initialize() {
+void StatManager::Initialize() {
     if (world().hasPrefs()) {
         const engine::Prefs& prefs = world().prefs();
         highestScore = prefs.getInt(kHighestScore, 0);

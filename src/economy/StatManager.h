@@ -40,7 +40,7 @@ public:
     engine::Ref<engine::Label> gameOverBosses;
 
     // Reads the seven figures and shows each on its statistics label.
-    void initialize();
+    void Initialize();
     // Adds a finished run: its score, ordinary kills, boss kills, souls earned and blows its hat
     // blocked. Called once per run by the game controller, after it has saved the balance.
     void saveOnDeath(std::int32_t score, std::int32_t kills, std::int32_t killsBoss,

@@ -1,19 +1,40 @@
 #include "items/HatManager.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "economy/EconomyManager.h"
 #include "items/DefinitionLines.h"
+#include "items/ItemSelection.h"
+#include "items/UpgradeCost.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+engine::Ref<HatManager> HatManager::instance;
 
 namespace {
 
-const auto registration = engine::registerComponent<HatManager>("HatManager");
+const auto registration =
+    engine::registerComponent<HatManager>("HatManager")
+        .field("viewedHatSprite", &HatManager::viewedHatSprite)
+        .operation("changeViewedHat",
+                   static_cast<void (HatManager::*)(bool)>(&HatManager::changeViewedHat));
 
 constexpr std::string_view kHatFolder = "Hats/Definitions/";
 constexpr std::string_view kSpriteFolder = "Hats/Sprites/";
+constexpr const char* kSelectedHatKey = "selectedHat";
+constexpr std::string_view kDefaultHat = "Bald";
+// A hat's first upgrade costs its tier plus this, to the power 1, hundredfold.
+constexpr int kHatTierOffset = 2;
+
+// The three upgradable properties of a hat, by their place in upgradableValues.
+enum HatProperty : std::size_t { kBlockLightning, kRecovery, kBonus };
 
 // In the order a line is tested. "Rank:" and "Index:" both set the index, so the later of the two
 // lines wins.
@@ -66,4 +87,103 @@ void HatManager::loadHatsFromFile() {
         std::string name = info->name;
         hatInfos.insert_or_assign(std::move(name), std::move(*info));
     }
+}
+
+void HatManager::onCreate() {
+    if (engine::claimFirstInstance(instance, this)) Initialize();
+}
+
+void HatManager::Initialize() {
+    hatInfos.clear();
+    hatInfoIndexes.clear();
+    loadHatsFromFile();
+    const std::string stored = world().hasPrefs()
+                                   ? world().prefs().getString(kSelectedHatKey, kDefaultHat)
+                                   : std::string(kDefaultHat);
+    selectedHat = resolveSelection(hatInfos, hatInfoIndexes, stored, kDefaultHat);
+    viewedHat = selectedHat;
+    updateViewedHat();
+}
+
+void HatManager::changeViewedHat(int index) {
+    const auto it = hatInfoIndexes.find(index);
+    if (it == hatInfoIndexes.end()) return;
+    viewedHat = it->second;
+    selectedHat = viewedHat;
+    updateViewedHat();
+}
+
+void HatManager::changeViewedHat(bool next) {
+    std::optional<std::int32_t> current;
+    if (const auto it = hatInfos.find(viewedHat); it != hatInfos.end()) current = it->second.index;
+    if (const std::optional<std::int32_t> index = cycledIndex(hatInfoIndexes, current, next))
+        changeViewedHat(static_cast<int>(*index));
+}
+
+void HatManager::updateViewedHat() {
+    engine::SpriteRenderer* renderer = viewedHatSprite.get();
+    const auto it = hatInfos.find(viewedHat);
+    if (!renderer || it == hatInfos.end()) return;
+    // The loader's reference goes; a fallen hat still showing the sprite keeps its own.
+    if (renderer->sprite) world().resources().release(*renderer->sprite);
+    renderer->sprite = world().resources().load<engine::Sprite>(it->second.spritePath);
+}
+
+bool HatManager::isOwned(const std::string& hatName) const {
+    return hatInfos.contains(hatName);
+}
+
+void HatManager::updateBossHat(engine::SpriteRenderer* hatRenderer) {
+    if (!hatRenderer) return;
+    const HatInfo* info = selectedInfo();
+    hatRenderer->sprite =
+        dropped || !info ? nullptr : world().resources().load<engine::Sprite>(info->spritePath);
+}
+
+float HatManager::getRecoveryTime() const {
+    const HatInfo* info = selectedInfo();
+    const std::int32_t level =
+        info ? std::clamp(info->upgradableValues[kRecovery], 0, kMaxUpgradeLevel) : 0;
+    return 0.75f - static_cast<float>(level) / 12.0f;
+}
+
+float HatManager::blockChance() const {
+    const HatInfo* info = selectedInfo();
+    if (!info) return 0;
+    return info->nonUpgradableValues[1] * 20.0f +
+           static_cast<float>(info->upgradableValues[kBonus]);
+}
+
+float HatManager::blockLightningChance() const {
+    const HatInfo* info = selectedInfo();
+    if (!info) return 0;
+    return static_cast<float>(info->upgradableValues[kBonus]) +
+           20.0f * static_cast<float>(info->upgradableValues[kBlockLightning]);
+}
+
+std::int64_t HatManager::getUpgradeCost(int index) const {
+    const HatInfo* info = selectedInfo();
+    const std::int32_t* level = info ? upgradeLevelOf(info->upgradableValues, index) : nullptr;
+    if (!level) return kMaxedUpgradeCost;
+    return upgradeCost(*level, info->nonUpgradableValues[1], kHatTierOffset);
+}
+
+bool HatManager::upgradeHatProperty(int index) {
+    const auto it = hatInfos.find(viewedHat);
+    if (it == hatInfos.end()) return false;
+    HatInfo& info = it->second;
+    std::int32_t* level = upgradeLevelOf(info.upgradableValues, index);
+    if (!level || *level >= kMaxUpgradeLevel) return false;
+    const std::int64_t cost = getUpgradeCost(index);
+    EconomyManager* economy = EconomyManager::instance.get();
+    if (!economy || !economy->trySpendSouls(cost, true)) return false;
+    ++*level;
+    if (world().hasPrefs())
+        world().prefs().setInt(upgradeKey(info.name, static_cast<std::size_t>(index)), *level);
+    return true;
+}
+
+const HatInfo* HatManager::selectedInfo() const {
+    const auto it = hatInfos.find(selectedHat);
+    return it == hatInfos.end() ? nullptr : &it->second;
 }

@@ -8,12 +8,53 @@
 
 #include "items/HatInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 // The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
 // kept until the manager goes.
 class HatManager : public engine::Component {
 public:
     using HatInfo = ::HatInfo;
+
+    // The first manager registered, while it lives; a second one in the same scene stays inert.
+    static engine::Ref<HatManager> instance;
+
+    // Reads the catalogue, takes the stored selection and puts the hat on the display fighter.
+    // Runs once, when the scene creates the registered manager.
+    void Initialize();
+
+    // Every hat is owned, so the hat shown is also the one the next fight wears. `index` is a
+    // hat index; one that names no hat is ignored. The store is written only when a fight puts
+    // the hat on the player.
+    void changeViewedHat(int index);
+    // The next or the previous hat index, wrapping around at either end.
+    void changeViewedHat(bool next);
+    // Shows the viewed hat on the display fighter.
+    void updateViewedHat();
+    bool isOwned(const std::string& hatName) const;
+    // Shows the worn hat on `hatRenderer`, or nothing once the hat has come off in this game.
+    void updateBossHat(engine::SpriteRenderer* hatRenderer);
+
+    // Seconds a missed strike leaves the player recovering: 0.75 at recovery level 0, a twelfth
+    // of a second less per level, a third of a second at level 5. A stored level outside 0 to 5
+    // counts as the nearer end, so an edited store cannot make the recovery negative.
+    float getRecoveryTime() const;
+    // In percentage points, tested against a whole number from 0 to 99: the chance that the worn
+    // hat blocks a fatal blow (tier × 20 + bonus), and that a block also sends lightning through
+    // every enemy (bonus + 20 × lightning level).
+    float blockChance() const;
+    float blockLightningChance() const;
+
+    // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
+    // is at level 5, and for a property or a hat that does not exist.
+    std::int64_t getUpgradeCost(int index) const;
+    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
+    // with nothing changed, at level 5 or when the balance does not cover the cost.
+    bool upgradeHatProperty(int index);
 
     // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
     // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
@@ -24,4 +65,18 @@ public:
     std::map<std::int32_t, std::string> hatInfoIndexes;    // hat index to name
     // "path:line: ..." for every definition line that could not be read.
     std::vector<std::string> definitionProblems;
+
+    std::string selectedHat;  // the hat the player wears; "Bald" is no hat
+    std::string viewedHat;    // the hat the shop shows; always selectedHat
+    // The display fighter's hat on the menu and shop screens, from the scene's layout; without
+    // it the dressing is skipped.
+    engine::Ref<engine::SpriteRenderer> viewedHatSprite;
+    // True once the hat has come off in the current game; a new game sets it back.
+    bool dropped = false;
+
+protected:
+    void onCreate() override;
+
+private:
+    const HatInfo* selectedInfo() const;
 };

@@ -3,19 +3,45 @@
 #include <optional>
 #include <utility>
 
+#include "economy/EconomyManager.h"
 #include "items/DefinitionLines.h"
+#include "items/ItemSelection.h"
+#include "items/UpgradeCost.h"
+#include "items/WeaponSounds.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+engine::Ref<WeaponManager> WeaponManager::instance;
+std::optional<Move> WeaponManager::lastHitAnimation;
 
 namespace {
 
-const auto registration = engine::registerComponent<WeaponManager>("WeaponManager");
+const auto registration =
+    engine::registerComponent<WeaponManager>("WeaponManager")
+        .field("viewedWeaponSprite", &WeaponManager::viewedWeaponSprite)
+        .field("viewedPlayerAnimator", &WeaponManager::viewedPlayerAnimator)
+        .operation("changeViewedWeapon",
+                   static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))
+        .operation("unloadCategory", &WeaponManager::unloadCategory);
 
 constexpr std::string_view kWeaponFolder = "Weapons/Definitions/Weapons";
 constexpr std::string_view kCategoryFolder = "Weapons/Definitions/Categories";
 constexpr std::string_view kSoundFolder = "Weapons/Sounds";
 constexpr std::string_view kSpriteFolder = "Weapons/Sprites/";
+constexpr const char* kSelectedWeaponKey = "selectedWeapon";
+constexpr std::string_view kDefaultWeapon = "Unarmed";
+// Long weapons are drawn in front of the fighter's arm, the others behind it.
+constexpr std::string_view kFrontCategory = "Spear";
+// A tenth of the idle clip: quick enough to read as a change of weapon, slow enough not to jump.
+constexpr float kIdleFade = 0.1f;
+// A weapon's first upgrade costs its tier plus this, to the power 1, hundredfold.
+constexpr int kWeaponTierOffset = 1;
 
 // In the order a line is tested: the first that occurs in a line takes it.
 enum WeaponKey : std::size_t { kName, kCategory, kPrice, kU1, kU2, kIndex, kType };
@@ -145,4 +171,154 @@ void WeaponManager::loadSoundsFromFile() {
 std::shared_ptr<engine::SoundClip> WeaponManager::sound(std::string_view clipName) const {
     const auto it = sounds.find(clipName);
     return it == sounds.end() ? nullptr : it->second;
+}
+
+void WeaponManager::onCreate() {
+    if (engine::claimFirstInstance(instance, this)) Initialize();
+}
+
+void WeaponManager::Initialize() {
+    weaponInfos.clear();
+    weaponInfoIndexes.clear();
+    categoryInfos.clear();
+    loadWeaponsFromFile();
+    loadCategoriesFromFile();
+    const std::string stored = world().hasPrefs()
+                                   ? world().prefs().getString(kSelectedWeaponKey, kDefaultWeapon)
+                                   : std::string(kDefaultWeapon);
+    selectedWeapon = resolveSelection(weaponInfos, weaponInfoIndexes, stored, kDefaultWeapon);
+    viewedWeapon = selectedWeapon;
+    activateWeaponCategory(true);
+    updateViewedWeapon();
+    loadSoundsFromFile();
+}
+
+void WeaponManager::changeViewedWeapon(int index) {
+    const auto it = weaponInfoIndexes.find(index);
+    if (it == weaponInfoIndexes.end()) return;
+    viewedWeapon = it->second;
+    selectedWeapon = viewedWeapon;
+    activateWeaponCategory(false);
+    updateViewedWeapon();
+}
+
+void WeaponManager::changeViewedWeapon(bool next) {
+    std::optional<std::int32_t> current;
+    if (const auto it = weaponInfos.find(viewedWeapon); it != weaponInfos.end())
+        current = it->second.index;
+    if (const std::optional<std::int32_t> index = cycledIndex(weaponInfoIndexes, current, next))
+        changeViewedWeapon(static_cast<int>(*index));
+}
+
+void WeaponManager::updateViewedWeapon() {
+    const auto it = weaponInfos.find(viewedWeapon);
+    if (it == weaponInfos.end()) return;
+    const WeaponInfo& info = it->second;
+    if (engine::SpriteRenderer* renderer = viewedWeaponSprite.get()) {
+        // The loader's reference goes; a fallen weapon still showing the sprite keeps its own.
+        if (renderer->sprite) world().resources().release(*renderer->sprite);
+        renderer->sprite = world().resources().load<engine::Sprite>(info.spritePath);
+        renderer->sortingOrder = info.category == kFrontCategory ? 1 : 0;
+    }
+    if (engine::Animator* animator = viewedPlayerAnimator.get()) {
+        if (const CategoryInfo* category = loadedCategoryInfo(); category && category->idle)
+            animator->crossFade(*category->idle, kIdleFade);
+    }
+}
+
+void WeaponManager::activateWeaponCategory(bool forGame) {
+    const auto it = weaponInfos.find(forGame ? selectedWeapon : viewedWeapon);
+    loadedCategory = it != weaponInfos.end() && it->second.category ? *it->second.category : "";
+}
+
+bool WeaponManager::isOwned(const std::string& weaponName) const {
+    return weaponInfos.contains(weaponName);
+}
+
+std::string WeaponManager::getHitAnimationString() {
+    const auto found = categoryInfos.find(loadedCategory);
+    if (found == categoryInfos.end() || found->second.moves.empty())
+        return getIdleAnimationString(false);
+    std::vector<Move>& moves = found->second.moves;
+    if (moves.size() > 1) {
+        // Position 0 holds the move of the blow before, so drawing from the rest and swapping
+        // the pick to the front never repeats a move.
+        const int picked = world().random().range(1, static_cast<int>(moves.size()));
+        std::swap(moves[static_cast<std::size_t>(picked)], moves[0]);
+    }
+    lastHitAnimation = moves[0];
+    return moves[0].hitName;
+}
+
+std::string WeaponManager::getGotHitAnimationString() {
+    if (!lastHitAnimation) return getRandomGotHitString();
+    return lastHitAnimation->gotHitName;
+}
+
+std::string WeaponManager::getRandomGotHitString() {
+    const CategoryInfo* category = loadedCategoryInfo();
+    if (!category || category->moves.empty()) return getIdleAnimationString(false);
+    const int picked = world().random().range(0, static_cast<int>(category->moves.size()));
+    return category->moves[static_cast<std::size_t>(picked)].gotHitName;
+}
+
+std::string WeaponManager::getIdleAnimationString(bool isDefault) const {
+    (void)isDefault;
+    const CategoryInfo* category = loadedCategoryInfo();
+    return category && category->idle ? *category->idle : std::string();
+}
+
+std::shared_ptr<engine::SoundClip> WeaponManager::getHitSound() {
+    return randomClip(false);
+}
+
+std::shared_ptr<engine::SoundClip> WeaponManager::getSwingSound() {
+    return randomClip(true);
+}
+
+std::shared_ptr<engine::SoundClip> WeaponManager::randomClip(bool swing) {
+    const WeaponInfo* info = selectedInfo();
+    if (!info || !info->type) return nullptr;
+    const int count = swing ? kSwingClipCount : kHitClipCount;
+    const int number = world().random().range(1, count + 1);
+    return sound(swing ? swingClipName(*info->type, number) : hitClipName(*info->type, number));
+}
+
+std::int64_t WeaponManager::getUpgradeCost(int index) const {
+    const WeaponInfo* info = selectedInfo();
+    const std::int32_t* level = info ? upgradeLevelOf(info->upgradableValues, index) : nullptr;
+    if (!level) return kMaxedUpgradeCost;
+    return upgradeCost(*level, info->nonUpgradableValues[1], kWeaponTierOffset);
+}
+
+bool WeaponManager::upgradeWeaponProperty(int index) {
+    const auto it = weaponInfos.find(viewedWeapon);
+    if (it == weaponInfos.end()) return false;
+    WeaponInfo& info = it->second;
+    std::int32_t* level = upgradeLevelOf(info.upgradableValues, index);
+    if (!level || *level >= kMaxUpgradeLevel) return false;
+    const std::int64_t cost = getUpgradeCost(index);
+    EconomyManager* economy = EconomyManager::instance.get();
+    if (!economy || !economy->trySpendSouls(cost, true)) return false;
+    ++*level;
+    if (world().hasPrefs())
+        world().prefs().setInt(upgradeKey(info.name, static_cast<std::size_t>(index)), *level);
+    return true;
+}
+
+void WeaponManager::unloadCategory() {
+    for (const auto& [name, clip] : sounds) {
+        if (clip) world().resources().release(*clip);
+    }
+    sounds.clear();
+}
+
+const WeaponInfo* WeaponManager::selectedInfo() const {
+    const auto it = weaponInfos.find(selectedWeapon);
+    return it == weaponInfos.end() ? nullptr : &it->second;
+}
+
+const CategoryInfo* WeaponManager::loadedCategoryInfo() const {
+    const auto it = categoryInfos.find(loadedCategory);
+    return it == categoryInfos.end() ? nullptr : &it->second;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,13 @@
 #include "items/Move.h"
 #include "items/WeaponInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace engine {
+class Animator;
 class SoundClip;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 // The owner of the weapon catalogue: the weapons, their categories and their sounds, read from
 // content/ when the menu scene creates the manager and kept until the manager goes.
@@ -24,6 +28,51 @@ public:
     using WeaponInfo = ::WeaponInfo;
     using CategoryInfo = ::CategoryInfo;
     using Move = ::Move;
+
+    // The first manager registered, while it lives; a second one in the same scene stays inert.
+    static engine::Ref<WeaponManager> instance;
+
+    // Reads the catalogue, takes the stored selection and dresses the display fighter. Runs
+    // once, when the scene creates the registered manager.
+    void Initialize();
+
+    // Every weapon is owned, so the weapon shown is also the one the next fight takes along.
+    // `index` is a weapon index; one that names no weapon is ignored. The store is not written
+    // here but when a fight puts the weapon on the player.
+    void changeViewedWeapon(int index);
+    // The next or the previous weapon index, wrapping around at either end.
+    void changeViewedWeapon(bool next);
+    // Shows the viewed weapon on the display fighter, with its category's idle pose.
+    void updateViewedWeapon();
+    // Makes the category of the selected weapon (`forGame`) or of the viewed one the category
+    // whose moves and idle animation are in use; they are the same weapon, so both agree.
+    void activateWeaponCategory(bool forGame);
+    bool isOwned(const std::string& weaponName) const;
+
+    // The strike animation of a new blow: never the move of the blow before, as long as the
+    // category has two moves or more. One move is always that move; none gives the idle.
+    std::string getHitAnimationString();
+    // The struck fighter's animation matching the latest strike, or a random one before the
+    // first strike.
+    std::string getGotHitAnimationString();
+    // The struck animation of any move of the category, without touching the strike order.
+    std::string getRandomGotHitString();
+    // The loaded category's idle animation, "" if it has none. `isDefault` changes nothing.
+    std::string getIdleAnimationString(bool isDefault) const;
+
+    // One of the selected weapon's three hit clips or five swing clips at random; null when the
+    // weapon has no type or the clip is missing, which plays nothing.
+    std::shared_ptr<engine::SoundClip> getHitSound();
+    std::shared_ptr<engine::SoundClip> getSwingSound();
+
+    // The souls for the next level of property `index` (0, 1 or 2) of the selected weapon; -1
+    // once it is at level 5, and for a property or a weapon that does not exist.
+    std::int64_t getUpgradeCost(int index) const;
+    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
+    // with nothing changed, at level 5 or when the balance does not cover the cost.
+    bool upgradeWeaponProperty(int index);
+    // Lets go of every weapon sound.
+    void unloadCategory();
 
     // Reads every text under "Weapons/Definitions/Weapons", in path order, into weaponInfos and
     // weaponInfoIndexes. A file without a name line gives nothing; a name or an index that comes
@@ -45,6 +94,25 @@ public:
     // "path:line: ..." for every definition line that could not be read.
     std::vector<std::string> definitionProblems;
 
+    std::string selectedWeapon;  // the weapon the player fights with
+    std::string viewedWeapon;    // the weapon the shop shows; always selectedWeapon
+
+    // The display fighter on the menu and shop screens, from the scene's layout; either may be
+    // missing, and then that part of the dressing is skipped.
+    engine::Ref<engine::SpriteRenderer> viewedWeaponSprite;
+    engine::Ref<engine::Animator> viewedPlayerAnimator;
+
+protected:
+    void onCreate() override;
+
 private:
+    const WeaponInfo* selectedInfo() const;
+    const CategoryInfo* loadedCategoryInfo() const;
+    std::shared_ptr<engine::SoundClip> randomClip(bool swing);
+
     std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> sounds;
+    std::string loadedCategory;  // "" while the selected weapon has no category
+    // One for the whole run of the program, empty until its first strike: a fresh menu scene
+    // makes a new manager but does not forget the move struck last.
+    static std::optional<Move> lastHitAnimation;
 };
