@@ -43,11 +43,15 @@ void AudioSystem::open() {
     opened_ = true;
     if (!loopback_) {
         device_ = AudioDevice::openPlayback();
-        if (!device_) std::fprintf(stderr, "audio: no sound device opens; mixing into memory\n");
+        if (!device_)
+            std::fprintf(
+                stderr,
+                "sidestrike: no sound device opens; the game mixes its sound into memory\n");
     }
     if (!device_) device_ = AudioDevice::openLoopback();
     if (!device_) {
-        std::fprintf(stderr, "audio: OpenAL cannot mix into memory either; the game is silent\n");
+        std::fprintf(stderr,
+                     "sidestrike: OpenAL cannot mix into memory either; the game is silent\n");
         return;
     }
     if (device_->isLoopback()) {
