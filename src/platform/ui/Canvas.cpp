@@ -23,6 +23,8 @@ struct Canvas::Place {
     ScreenRect clip;  // scroll views show their content only inside themselves
     float alpha = 1;
     bool interactable = true;
+    Vec2 scale{1,
+               1};  // screen pixels per reference pixel here: the canvas's, times objects' scales
 };
 
 float Canvas::scaleFor(Vec2 screen, Vec2 reference) {
@@ -67,7 +69,9 @@ void Canvas::walk(GameObject& object, const Place& parent, float scale, bool roo
     }
     if (!root) {
         if (!rect) return;
-        here.rect = rect->layoutIn(parent.rect, scale);
+        const Vec2 own = UiRect::ownScale(object);
+        here.rect = rect->layoutIn(parent.rect, parent.scale, own);
+        here.scale = {parent.scale.x * own.x, parent.scale.y * own.y};
     }
     if (rect) rect->screenRect_ = here.rect;
     visit(object, here);
@@ -92,7 +96,7 @@ void Canvas::onFrame() {
             }
         }
     };
-    walk(gameObject(), Place{screen, screen, 1, true}, s, true, collect);
+    walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, collect);
     const Input& input = world().input();
     const auto dt = static_cast<float>(world().clock().unscaledDeltaTime());
     // A handler may destroy or disable others (a button closing a panel): each is looked up again.
@@ -129,10 +133,11 @@ void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenS
         if (hidden) return;
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* w = dynamic_cast<Widget*>(&object.component(i));
-            if (w && w->enabled()) w->draw({renderer, target, place.rect, place.alpha, s});
+            if (w && w->enabled())
+                w->draw({renderer, target, place.rect, place.alpha, place.scale.y});
         }
     };
-    walk(gameObject(), Place{screen, screen, 1, true}, s, true, draw);
+    walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, draw);
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
 }
 

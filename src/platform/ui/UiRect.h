@@ -31,7 +31,15 @@ public:
 
     // Its rectangle in screen pixels inside `parent` (also screen pixels) at `scale` screen
     // pixels per reference pixel.
-    ScreenRect layoutIn(const ScreenRect& parent, float scale) const;
+    ScreenRect layoutIn(const ScreenRect& parent, float scale) const {
+        return layoutIn(parent, {scale, scale}, {1, 1});
+    }
+    // `scale` is screen pixels per reference pixel along x and y (the canvas's scale times the
+    // scales of the objects above); `own` is this object's scale, which sizes its rectangle
+    // about its pivot, as it does everything below it.
+    ScreenRect layoutIn(const ScreenRect& parent, Vec2 scale, Vec2 own) const;
+    // An object's scale as the interface uses it: x and y, mirroring ignored.
+    static Vec2 ownScale(const GameObject& object);
 
     // The rectangle the canvas laid out last, from its latest frame or drawing; empty before.
     const ScreenRect& screenRect() const { return screenRect_; }

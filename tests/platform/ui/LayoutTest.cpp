@@ -119,4 +119,21 @@ TEST(Layout, CodeCanAskWhereARectIsBetweenFrames) {
     EXPECT_TRUE(child.currentScreenRect().empty());
 }
 
+TEST(Layout, AnObjectsScaleSizesItsRectAboutItsPivotAndEverythingBelow) {
+    uitest::UiWorld ui;  // 1280 by 720: a scale of 1
+    engine::GameObject& panel = ui.element("panel", {0, 0}, {400, 200});
+    engine::GameObject& child = ui.element("child", {100, 0}, {100, 50}, &panel);
+    panel.setLocalScale({0.5f, 0.5f, 0});
+    ui.engine.step();
+    // Centred on the screen's centre (640, 360), half its size.
+    EXPECT_EQ(panel.getComponent<UiRect>()->screenRect(), (ScreenRect{540, 310, 200, 100}));
+    // The child's offset and size shrink with the panel's scale.
+    EXPECT_EQ(child.getComponent<UiRect>()->screenRect(), (ScreenRect{665, 347.5f, 50, 25}));
+    EXPECT_EQ(child.getComponent<UiRect>()->currentScreenRect(),
+              child.getComponent<UiRect>()->screenRect());
+    panel.setLocalScale({0, 0, 0});
+    ui.engine.step();
+    EXPECT_TRUE(panel.getComponent<UiRect>()->screenRect().empty()) << "scale 0 hides it";
+}
+
 }  // namespace
