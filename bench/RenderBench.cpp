@@ -106,9 +106,6 @@ void summary(const benchsupport::MedianReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchsupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    summary(reporter);
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, reporter, [&] { summary(reporter); });
 }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,5 +40,17 @@ private:
     Time time_;
     std::map<std::string, double> medians_;
 };
+
+// The body of every benchmark program: runs the benchmarks asked for on the command line
+// through `reporter`, then prints `summary`.
+inline int runBenchmarks(int argc, char** argv, MedianReporter& reporter,
+                         const std::function<void()>& summary) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace benchsupport

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "economy/EconomyManager.h"
 #include "items/DefinitionLines.h"
 #include "items/ItemSelection.h"
 #include "items/UpgradeCost.h"
@@ -171,16 +170,8 @@ std::int64_t HatManager::getUpgradeCost(int index) const {
 bool HatManager::upgradeHatProperty(int index) {
     const auto it = hatInfos.find(viewedHat);
     if (it == hatInfos.end()) return false;
-    HatInfo& info = it->second;
-    std::int32_t* level = upgradeLevelOf(info.upgradableValues, index);
-    if (!level || *level >= kMaxUpgradeLevel) return false;
-    const std::int64_t cost = getUpgradeCost(index);
-    EconomyManager* economy = EconomyManager::instance.get();
-    if (!economy || !economy->trySpendSouls(cost, true)) return false;
-    ++*level;
-    if (world().hasPrefs())
-        world().prefs().setInt(upgradeKey(info.name, static_cast<std::size_t>(index)), *level);
-    return true;
+    return buyUpgrade(world(), it->second.name, it->second.upgradableValues, index,
+                      getUpgradeCost(index));
 }
 
 const HatInfo* HatManager::selectedInfo() const {

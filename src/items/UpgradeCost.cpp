@@ -4,6 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "economy/EconomyManager.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
 std::int64_t upgradeCost(std::int32_t level, float tier, int tierOffset) {
     if (level == kMaxUpgradeLevel) return kMaxedUpgradeCost;
     // Double throughout: a float power of 8 or more would already be off by whole souls.
@@ -24,4 +28,17 @@ const std::int32_t* upgradeLevelOf(const UpgradeLevels& levels, int property) {
 
 std::int32_t* upgradeLevelOf(UpgradeLevels& levels, int property) {
     return const_cast<std::int32_t*>(upgradeLevelOf(std::as_const(levels), property));
+}
+
+bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& levels, int property,
+                std::int64_t cost) {
+    std::int32_t* level = upgradeLevelOf(levels, property);
+    if (!level || *level >= kMaxUpgradeLevel) return false;
+    EconomyManager* economy = EconomyManager::instance.get();
+    if (!economy || !economy->trySpendSouls(cost, true)) return false;
+    ++*level;
+    if (world.hasPrefs()) {
+        world.prefs().setInt(upgradeKey(name, static_cast<std::size_t>(property)), *level);
+    }
+    return true;
 }

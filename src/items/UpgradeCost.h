@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "items/UpgradeLevels.h"
+
+namespace engine {
+class World;
+}
 
 // The highest level of an upgradable property; a property there costs kMaxedUpgradeCost.
 inline constexpr std::int32_t kMaxUpgradeLevel = 5;
@@ -19,3 +24,9 @@ std::int64_t upgradeCost(std::int32_t level, float tier, int tierOffset);
 // only a wrongly bound button can ask for.
 const std::int32_t* upgradeLevelOf(const UpgradeLevels& levels, int property);
 std::int32_t* upgradeLevelOf(UpgradeLevels& levels, int property);
+
+// Raises `property` of the item `name` by one level when it is below the top and the economy
+// takes `cost` (saving the balance), then stores the new level under the item's key. Returns
+// whether the level rose; otherwise nothing changes.
+bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& levels, int property,
+                std::int64_t cost);

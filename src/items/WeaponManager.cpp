@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "economy/EconomyManager.h"
 #include "items/DefinitionLines.h"
 #include "items/ItemSelection.h"
 #include "items/UpgradeCost.h"
@@ -294,16 +293,8 @@ std::int64_t WeaponManager::getUpgradeCost(int index) const {
 bool WeaponManager::upgradeWeaponProperty(int index) {
     const auto it = weaponInfos.find(viewedWeapon);
     if (it == weaponInfos.end()) return false;
-    WeaponInfo& info = it->second;
-    std::int32_t* level = upgradeLevelOf(info.upgradableValues, index);
-    if (!level || *level >= kMaxUpgradeLevel) return false;
-    const std::int64_t cost = getUpgradeCost(index);
-    EconomyManager* economy = EconomyManager::instance.get();
-    if (!economy || !economy->trySpendSouls(cost, true)) return false;
-    ++*level;
-    if (world().hasPrefs())
-        world().prefs().setInt(upgradeKey(info.name, static_cast<std::size_t>(index)), *level);
-    return true;
+    return buyUpgrade(world(), it->second.name, it->second.upgradableValues, index,
+                      getUpgradeCost(index));
 }
 
 void WeaponManager::unloadCategory() {
