@@ -36,6 +36,10 @@ const char* usage() {
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --content DIR       read the game's content from DIR\n"
            "  --print-prefs       print every saved key and value, sorted, and exit\n"
+           "  --bot               let the game play itself (taps play, strikes, misses now and "
+           "then)\n"
+           "  --runs N            quit after N finished runs\n"
+           "  --trace FILE        write one JSON line per frame about the run\n"
            "  --help              show this and exit\n";
 }
 
@@ -58,14 +62,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.printPrefs = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--frames" || a == "--seed") {
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--frames" || a == "--seed" || a == "--runs") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;
             if (!parseWhole(v, n)) {
                 error = a + " takes a whole number, not \"" + v + "\"";
                 return std::nullopt;
             }
-            (a == "--frames" ? o.frames : o.seed) = n;
+            (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.runs) = n;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return std::nullopt;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--width" || a == "--height") {

@@ -20,6 +20,9 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool printPrefs = false;
+    bool bot = false;
+    std::optional<std::uint64_t> runs;  // quit after this many finished runs
+    std::string traceFile;
     bool help = false;
 };
 

@@ -1,10 +1,15 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Options.h"
+#include "app/Trace.h"
+#include "match/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Window.h"
@@ -78,25 +83,61 @@ int run(const sidestrike::Options& options, const char* argv0) {
         script = engine::InputScript::load(options.inputFile);
         engine.setInputScript(&script);
     }
+    std::unique_ptr<sidestrike::Trace> trace;
+    if (!options.traceFile.empty()) {
+        trace = std::make_unique<sidestrike::Trace>(options.traceFile);
+        if (!trace->ok()) {
+            std::fprintf(stderr, "sidestrike: cannot write the trace to %s\n",
+                         options.traceFile.c_str());
+            return 1;
+        }
+    }
+    std::optional<sidestrike::Bot> bot;
+    if (options.bot) bot.emplace(settings.seed);
+
     world.validateContent();
     loadFirstScene(world);
+    const int runsAtStart = GameManager::finishedRuns;
+    const auto runsDone = [&] {
+        return options.runs &&
+               static_cast<std::uint64_t>(GameManager::finishedRuns - runsAtStart) >= *options.runs;
+    };
+    const auto frame = [&](bool measured) {
+        if (bot) bot->act(world, engine.input());
+        if (measured)
+            engine.stepMeasured();
+        else
+            engine.step();
+        if (trace) trace->record(world);
+    };
 
     if (window) {
-        for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            if (!window->pumpEvents(engine.input())) break;
-            engine.stepMeasured();
+        for (std::uint64_t i = 0; !options.frames || i < *options.frames; ++i) {
+            if (!window->pumpEvents(engine.input()) || runsDone()) break;
+            frame(true);
             window->present();
         }
         return saveScreenshot(world, options.screenshotFile) ? 0 : 1;
     }
 
-    const std::uint64_t frames = options.frames.value_or(
-        options.inputFile.empty() ? kDefaultHeadlessFrames : script.lastFrame() + 1);
+    // A run counted in finished runs goes on until they are done; anything else has an end.
+    const std::optional<std::uint64_t> frames =
+        options.frames ? options.frames
+        : options.runs
+            ? std::nullopt
+            : std::optional<std::uint64_t>(options.inputFile.empty() ? kDefaultHeadlessFrames
+                                                                     : script.lastFrame() + 1);
     // Nobody watches a headless run: only the frame kept as a screenshot is drawn.
     engine.setDrawing(false);
-    for (std::uint64_t i = 0; i < frames; ++i) {
-        if (i + 1 == frames && !options.screenshotFile.empty()) engine.setDrawing(true);
-        engine.step();
+    for (std::uint64_t i = 0; !frames || i < *frames; ++i) {
+        if (runsDone()) break;
+        if (frames && i + 1 == *frames && !options.screenshotFile.empty()) engine.setDrawing(true);
+        frame(false);
+    }
+    // A run that ended by its count of runs keeps the frame it ended on as its picture.
+    if (!options.screenshotFile.empty() && runsDone()) {
+        engine.setDrawing(true);
+        frame(false);
     }
     return saveScreenshot(world, options.screenshotFile) ? 0 : 1;
 }

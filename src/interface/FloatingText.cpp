@@ -30,6 +30,10 @@ void FloatingText::onFirstFrame() {
 }
 
 void FloatingText::init(const std::string& newText) {
+    constexpr std::size_t kKeptTexts = 8;
+    ++starts;
+    recentTexts.push_back(newText);
+    if (recentTexts.size() > kKeptTexts) recentTexts.pop_front();
     active = true;
     lifeTime = world().clock().time() + 1.0;
     if (isImage) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -19,6 +21,11 @@ public:
     float scale = 1;       // the full size it grows to
 
     void init(const std::string& newText);
+
+    // How many times the slot has been started, and the texts of the latest starts (newest
+    // last, a few kept): the trace of a run reports what each frame put up.
+    std::uint64_t starts = 0;
+    std::deque<std::string> recentTexts;
 
 protected:
     void onFirstFrame() override;

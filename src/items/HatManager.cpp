@@ -153,6 +153,11 @@ float HatManager::blockChance() const {
            static_cast<float>(info->upgradableValues[kBonus]);
 }
 
+float HatManager::bonus() const {
+    const HatInfo* info = selectedInfo();
+    return info ? static_cast<float>(info->upgradableValues[kBonus]) : 0.0f;
+}
+
 float HatManager::blockLightningChance() const {
     const HatInfo* info = selectedInfo();
     if (!info) return 0;

@@ -11,8 +11,9 @@
 #include "platform/core/Handle.h"
 
 namespace engine {
+class PolygonCollider2D;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 // The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
 // kept until the manager goes.
@@ -49,6 +50,17 @@ public:
     float blockChance() const;
     float blockLightningChance() const;
 
+    // The worn hat's bonus to every power's chance, in percentage points.
+    float bonus() const;
+
+    // The fight (HatFight.cpp). Puts the worn hat on the player fighter and stores the selection.
+    void updateSelectedHat(engine::SpriteRenderer* hatRenderer);
+    // Whether the worn hat blocks the fatal blow now reaching the player: at most once a game.
+    // A block with lightning kills every enemy of both sides.
+    bool blockProc();
+    // The hat flies off the player (not "Bald"); from now on it blocks nothing in this game.
+    void dropHat();
+
     // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
     // is at level 5, and for a property or a hat that does not exist.
     std::int64_t getUpgradeCost(int index) const;
@@ -73,6 +85,9 @@ public:
     engine::Ref<engine::SpriteRenderer> viewedHatSprite;
     // True once the hat has come off in the current game; a new game sets it back.
     bool dropped = false;
+    // The fighting player's hat and its fitted collider (off until the hat falls).
+    engine::Ref<engine::SpriteRenderer> realHatSprite;
+    engine::Ref<engine::PolygonCollider2D> polygon;
 
 protected:
     void onCreate() override;

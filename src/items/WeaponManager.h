@@ -17,6 +17,8 @@
 
 namespace engine {
 class Animator;
+class GameObject;
+class PolygonCollider2D;
 class SoundClip;
 class SpriteRenderer;
 }  // namespace engine
@@ -71,6 +73,18 @@ public:
     // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
     // with nothing changed, at level 5 or when the balance does not cover the cost.
     bool upgradeWeaponProperty(int index);
+    // The fight (WeaponFight.cpp). Dresses the player fighter's weapon renderer with the
+    // selected weapon, fits the player's reach box to its reach and stores the selection.
+    void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer);
+    // The killed player's weapon flies off; nothing for "Unarmed", and nothing the second time.
+    void dropWeapon();
+    void destroyCopiedWeapon();
+    // The base souls of a kill: 2 to the power of the weapon's tier, doubled when the soul drain
+    // fires (its chance: hat bonus + 5 x drain level, in percentage points).
+    std::int32_t drainSouls(bool effectKill);
+    // Whether a chance of `percent` percentage points fires on this draw.
+    bool chance(float percent);
+
     // Lets go of every weapon sound.
     void unloadCategory();
 
@@ -101,6 +115,11 @@ public:
     // missing, and then that part of the dressing is skipped.
     engine::Ref<engine::SpriteRenderer> viewedWeaponSprite;
     engine::Ref<engine::Animator> viewedPlayerAnimator;
+    // The fighting player's weapon, its fitted collider (off until the weapon falls) and the
+    // falling copy, if any.
+    engine::Ref<engine::SpriteRenderer> realWeaponSprite;
+    engine::Ref<engine::PolygonCollider2D> polygon;
+    engine::Ref<engine::GameObject> copiedWeapon;
 
 protected:
     void onCreate() override;

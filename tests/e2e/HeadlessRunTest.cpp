@@ -69,10 +69,10 @@ TEST_F(Headless, KeepsTheLastFrameAsAScreenshot) {
     const fs::path shot = dir / "shot.png";
     const Result r = run("--headless --frames 3 --screenshot " + shot.string() + " " + prefs());
     ASSERT_EQ(r.status, 0) << r.output;
-    // The demonstration scene's fighter stands in the middle in blue.
-    const SDL_Color body = pixelOf(shot, 640, 490);
-    EXPECT_LT(body.r, 80);
-    EXPECT_GT(body.b, 180);
+    // The menu's red play button stands in the middle.
+    const SDL_Color play = pixelOf(shot, 500, 345);
+    EXPECT_GT(play.r, 150);
+    EXPECT_LT(play.b, 100);
 }
 
 TEST_F(Headless, OpensARealWindowUnderXvfb) {
@@ -87,8 +87,9 @@ TEST_F(Headless, OpensARealWindowUnderXvfb) {
         " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    const SDL_Color body = pixelOf(shot, 640, 490);
-    EXPECT_GT(body.b, 180);
+    const SDL_Color play = pixelOf(shot, 500, 345);
+    EXPECT_GT(play.r, 150);
+    EXPECT_LT(play.b, 100);
 }
 
 TEST_F(Headless, PlaysAnInputScript) {
@@ -133,6 +134,36 @@ TEST_F(Headless, BrokenContentStopsStartUpNamingFileAndPath) {
     EXPECT_NE(r.output.find("Thing.json: /components/0/type: unknown component type"),
               std::string::npos)
         << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
+    const auto play = [&](const std::string& name) {
+        const fs::path store = dir / (name + ".sqlite");
+        const Result r = run("--headless --bot --runs 20 --seed 1 --prefs " + store.string() +
+                             " --trace " + (dir / (name + ".jsonl")).string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        return run("--print-prefs --prefs " + store.string()).output;
+    };
+    const std::string stored = play("first");
+    EXPECT_NE(stored.find("deaths=20\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("minionKills="), std::string::npos) << stored;
+    EXPECT_NE(stored.find("soulsCollected="), std::string::npos) << stored;
+    EXPECT_EQ(play("second"), stored);
+
+    const std::string trace = readAll(dir / "first.jsonl");
+    EXPECT_EQ(trace, readAll(dir / "second.jsonl")) << "the same seed and flags, the same trace";
+    EXPECT_NE(trace.find(R"("state":"playing")"), std::string::npos);
+    EXPECT_NE(trace.find(R"("text":"MISSED!")"), std::string::npos)
+        << "the bot misses now and then";
 }
 
 }  // namespace

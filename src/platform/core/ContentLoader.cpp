@@ -1,5 +1,6 @@
 #include "platform/core/ContentLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,10 +72,18 @@ private:
     std::vector<std::string> path_;
 };
 
+// The template files being built, innermost last: a template that copies one of them would copy
+// itself without end. The engine loads content on one thread.
+std::vector<fs::path>& templatesBeingBuilt() {
+    static std::vector<fs::path> files;
+    return files;
+}
+
 struct PendingFields {
     Ref<Component> component;
     const json* data;
     std::vector<std::string> where;
+    bool isOverride = false;  // its "path" names the object, not a field
 };
 
 class Builder {
@@ -85,9 +94,21 @@ public:
     GameObject& build(const json& data, GameObject* parent) {
         if (!data.is_object()) ctx_.fail("expected an object");
         GameObject& object = parent ? world_.createObject("", parent) : newRoot();
+        // The copy comes first, whatever the order of the members, so the others apply on top.
+        const auto copied = data.find("template");
+        if (copied != data.end()) copyTemplate(object, *copied);
         for (const auto& [key, value] : data.items()) {
             ctx_.push(key);
-            if (key == "name") {
+            if (key == "template") {
+                // Done above.
+            } else if (key == "override") {
+                if (copied == data.end()) {
+                    ctx_.fail(
+                        "\"override\" changes the components of a copied template: the "
+                        "object needs a \"template\"");
+                }
+                overrides(object, value);
+            } else if (key == "name") {
                 FieldKind<std::string>::load(object.name, value, ctx_);
             } else if (key == "tag") {
                 FieldKind<std::string>::load(object.tag, value, ctx_);
@@ -128,8 +149,8 @@ public:
                 }
             } else {
                 ctx_.fail("unknown member \"" + key +
-                          "\" of an object (name, tag, active, position, rotation, scale, "
-                          "components, children)");
+                          "\" of an object (template, name, tag, active, position, rotation, "
+                          "scale, components, children, override)");
             }
             ctx_.pop();
         }
@@ -142,7 +163,7 @@ public:
             Component& c = *p.component;
             const ComponentType& type = *c.type();
             for (const auto& [key, value] : p.data->items()) {
-                if (key == "type") continue;
+                if (key == "type" || (p.isOverride && key == "path")) continue;
                 ctx_.push(key);
                 if (key == "enabled") {
                     bool enabled = true;
@@ -161,25 +182,70 @@ public:
 private:
     GameObject& newRoot() { return world_.createObjectIn(scene_, ""); }
 
+    const ComponentType& componentType(const json& entry) {
+        if (!entry.is_object()) ctx_.fail("expected a component object");
+        auto type = entry.find("type");
+        if (type == entry.end() || !type->is_string()) {
+            ctx_.fail("a component needs a \"type\" naming its component type");
+        }
+        const std::string name = type->get<std::string>();
+        const ComponentType* t = ComponentRegistry::instance().byName(name);
+        if (!t) {
+            ctx_.push("type");
+            ctx_.fail("unknown component type \"" + name + "\"");
+        }
+        return *t;
+    }
+
     void components(GameObject& object, const json& list) {
         if (!list.is_array()) ctx_.fail("expected a list of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
             ctx_.push(std::to_string(i));
-            const json& entry = list[i];
-            if (!entry.is_object()) ctx_.fail("expected a component object");
-            auto type = entry.find("type");
-            if (type == entry.end() || !type->is_string()) {
-                ctx_.fail("a component needs a \"type\" naming its component type");
+            const ComponentType& t = componentType(list[i]);
+            if (!t.create) ctx_.fail("component type \"" + t.name + "\" cannot be made on its own");
+            Component& c = object.addComponent(t.create());
+            pending_.push_back({Ref<Component>(&c), &list[i], ctx_.where()});
+            ctx_.pop();
+        }
+    }
+
+    void copyTemplate(GameObject& object, const json& value) {
+        ctx_.push("template");
+        if (!value.is_string()) ctx_.fail("expected the content path of a template");
+        const std::string path = value.get<std::string>();
+        const fs::path file = world_.resources().find(path, {".json"});
+        const std::vector<fs::path>& building = templatesBeingBuilt();
+        if (!file.empty() && std::find(building.begin(), building.end(), file) != building.end()) {
+            ctx_.fail("the template \"" + path + "\" would contain a copy of itself");
+        }
+        GameObject* source = world_.loadTemplate(path);
+        if (!source) ctx_.fail("no template \"" + path + "\"");
+        world_.copyInto(*source, object);
+        ctx_.pop();
+    }
+
+    // Fields set on components of the copy (of its root, or of the descendant that "path"
+    // names); they are read with the rest of the file's fields.
+    void overrides(GameObject& copy, const json& list) {
+        if (!list.is_array()) ctx_.fail("expected a list of component overrides");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ctx_.push(std::to_string(i));
+            const ComponentType& t = componentType(list[i]);
+            GameObject* object = &copy;
+            if (auto path = list[i].find("path"); path != list[i].end()) {
+                ctx_.push("path");
+                if (!path->is_string()) ctx_.fail("expected the path of an object below the copy");
+                object = copy.findChild(path->get<std::string>());
+                if (!object)
+                    ctx_.fail("the copy has no object at \"" + path->get<std::string>() + "\"");
+                ctx_.pop();
             }
-            const std::string name = type->get<std::string>();
-            const ComponentType* t = ComponentRegistry::instance().byName(name);
-            if (!t) {
-                ctx_.push("type");
-                ctx_.fail("unknown component type \"" + name + "\"");
+            Component* target = nullptr;
+            for (std::size_t c = 0; c < object->componentCount() && !target; ++c) {
+                if (object->component(c).type() == &t) target = &object->component(c);
             }
-            if (!t->create) ctx_.fail("component type \"" + name + "\" cannot be made on its own");
-            Component& c = object.addComponent(t->create());
-            pending_.push_back({Ref<Component>(&c), &entry, ctx_.where()});
+            if (!target) ctx_.fail("the copied template has no " + t.name + " there to override");
+            pending_.push_back({Ref<Component>(target), &list[i], ctx_.where(), true});
             ctx_.pop();
         }
     }
@@ -245,6 +311,12 @@ void loadScene(World& world, Scene& scene, const fs::path& file) {
 
 GameObject& loadTemplate(World& world, const fs::path& file) {
     const json data = parseFile(file);
+    struct Building {
+        explicit Building(const fs::path& f) { templatesBeingBuilt().push_back(f); }
+        ~Building() { templatesBeingBuilt().pop_back(); }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+    } inProgress(file);
     FileContext ctx(world, file);
     World::BuildScope building(world);
     Builder builder(world, world.dormantScene(), ctx);

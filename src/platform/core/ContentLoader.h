@@ -22,6 +22,22 @@ struct Scene;
 //
 // A template file holds one object in place of the "objects" list. Object paths name a root
 // object of the same file, then children by name; {"template": "Prefabs/X"} names a template.
+//
+// An object (a root or a child, in a scene or a template file) may be a copy of a template:
+//
+//   { "template": "Prefabs/Fighter", "name": "Player", "tag": "Player", "position": [0, -18, 0],
+//     "override": [ { "type": "CharacterController", "isPlayer": true,
+//                     "stopper": "GameMode/stopper" } ],
+//     "components": [ ... ], "children": [ ... ] }
+//
+// It starts as a copy of the template's root, made as World::instantiate makes one (handles
+// inside the copy point into the copy). Then its name, tag, active, position, rotation and scale
+// replace the template's, "components" and "children" are added, and each "override" entry sets
+// fields of the first component of its type already on the copy, or on the object below it that
+// its "path" names ({"path": "Torso/Head", "type": "SpriteRenderer", "color": "#ff8080"}). Paths of
+// the same file reach into the copy ("GameMode/Player/Rig/Hand"). A copy inside a scene is made
+// without hooks and starts with the rest of the scene; one inside a template file stays dormant. A
+// template may not contain a copy of itself, directly or through others.
 namespace content {
 
 nlohmann::json parseFile(const std::filesystem::path& file);

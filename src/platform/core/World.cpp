@@ -208,22 +208,27 @@ void cloneTree(World& world, const GameObject& from, GameObject& to,
 
 }  // namespace
 
+void World::copyInto(const GameObject& original, GameObject& target) {
+    BuildScope building(*this);
+    std::map<HandleId, HandleId> remap;
+    std::vector<Component*> made;
+    cloneTree(*this, original, target, remap, made);
+    for (Component* c : made) {
+        c->type()->forEachField([&](const FieldInfo& f) {
+            if (!f.visitRefs) return;
+            f.visitRefs(*c, [&](RefBase& ref) {
+                if (auto it = remap.find(ref.id()); it != remap.end()) ref.setId(it->second);
+            });
+        });
+    }
+}
+
 GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     GameObject* copy = nullptr;
     {
         BuildScope building(*this);
-        std::map<HandleId, HandleId> remap;
-        std::vector<Component*> made;
         copy = &createObject("", parent);
-        cloneTree(*this, original, *copy, remap, made);
-        for (Component* c : made) {
-            c->type()->forEachField([&](const FieldInfo& f) {
-                if (!f.visitRefs) return;
-                f.visitRefs(*c, [&](RefBase& ref) {
-                    if (auto it = remap.find(ref.id()); it != remap.end()) ref.setId(it->second);
-                });
-            });
-        }
+        copyInto(original, *copy);
     }
     if (copy->activeInHierarchy()) runCreateAndEnable(*copy);
     return *copy;

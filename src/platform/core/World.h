@@ -117,6 +117,9 @@ public:
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, Vec3 position, Vec3 eulerDegrees,
                             GameObject* parent = nullptr);
+    // Makes `target` (a fresh, empty object) the same copy of `original` that instantiate makes,
+    // without running any hook: the content loader builds a file's template copies this way.
+    void copyInto(const GameObject& original, GameObject& target);
     // The template at content path `path` ("Prefabs/Character1"), loaded once; null if none.
     // Throws ContentError if its file is broken.
     GameObject* loadTemplate(std::string_view path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -87,12 +88,18 @@ void Canvas::onFrame() {
     if (!world().hasInput() || !(s > 0)) return;
     const ScreenRect screen = screenRect();
     handlers_.clear();
+    blockers_.clear();
     auto collect = [this](GameObject& object, const Place& place) {
+        const ScreenRect shown = place.rect.intersect(place.clip);
+        // Before its own object's handlers, which sit on the blocker rather than beneath it.
+        if (auto* r = object.getComponent<UiRect>(); r && r->enabled() && r->blocksTouches) {
+            blockers_.push_back(shown);
+        }
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* h = dynamic_cast<PointerHandler*>(&object.component(i));
             if (h && h->enabled()) {
                 handlers_.push_back(
-                    {Ref<PointerHandler>(h), place.rect.intersect(place.clip), place.interactable});
+                    {Ref<PointerHandler>(h), shown, place.interactable, blockers_.size()});
             }
         }
     };
@@ -103,8 +110,10 @@ void Canvas::onFrame() {
     for (const Handler& entry : handlers_) {
         PointerHandler* h = entry.handler.get();
         if (!h || !h->isActiveAndEnabled()) continue;
-        h->handlePointers(
-            PointerFrame{input.touches(), entry.hitArea, entry.interactable, screen.height, s, dt});
+        const std::span<const ScreenRect> covers(
+            blockers_.begin() + static_cast<std::ptrdiff_t>(entry.coveredFrom), blockers_.end());
+        h->handlePointers(PointerFrame{input.touches(), entry.hitArea, entry.interactable,
+                                       screen.height, s, dt, covers});
     }
 }
 

@@ -57,8 +57,10 @@ private:
         Ref<PointerHandler> handler;
         ScreenRect hitArea;
         bool interactable;
+        std::size_t coveredFrom;  // the blockers from this index on are drawn over it
     };
     std::vector<Handler> handlers_;  // kept between frames so that steady frames allocate nothing
+    std::vector<ScreenRect> blockers_;  // the touch-blocking rects, in drawing order; likewise
 };
 
 }  // namespace engine

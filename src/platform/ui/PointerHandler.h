@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,9 +17,18 @@ struct PointerFrame {
     float screenHeight = 0;    // pixels, to turn touches over into screen rows
     float scale = 1;           // screen pixels per reference pixel
     float deltaTime = 0;       // unscaled seconds, so that menus work while the game is paused
+    // The touch-blocking rects drawn over this widget: a touch on one of them is not on it.
+    std::span<const ScreenRect> coveredBy{};
 
     Vec2 toScreen(const Touch& t) const { return ScreenRect::fromTouch(t.position, screenHeight); }
-    bool hits(const Touch& t) const { return hitArea.contains(toScreen(t)); }
+    bool hits(const Touch& t) const {
+        const Vec2 p = toScreen(t);
+        if (!hitArea.contains(p)) return false;
+        for (const ScreenRect& cover : coveredBy) {
+            if (cover.contains(p)) return false;
+        }
+        return true;
+    }
 };
 
 // A widget that follows touches: a button, a scroll view. Its canvas calls it once per frame,

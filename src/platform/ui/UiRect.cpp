@@ -76,7 +76,8 @@ const auto registration = registerComponent<UiRect>("UiRect")
                               .field("anchorMax", &UiRect::anchorMax)
                               .field("pivot", &UiRect::pivot)
                               .field("anchoredPosition", &UiRect::anchoredPosition)
-                              .field("sizeDelta", &UiRect::sizeDelta);
+                              .field("sizeDelta", &UiRect::sizeDelta)
+                              .field("blocksTouches", &UiRect::blocksTouches);
 }  // namespace
 
 }  // namespace engine

@@ -25,6 +25,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};  // reference pixels
     Vec2 sizeDelta{100, 100};     // reference pixels
+    // Touches on it do not reach the buttons and scroll views drawn beneath it (everything
+    // earlier in hierarchy order), while it is laid out: a modal panel's backdrop. Its own
+    // object's handlers and those below it are drawn over it and still take them.
+    bool blocksTouches = false;
 
     // Stretches it over the whole parent.
     void fillParent();

@@ -1,0 +1,103 @@
+#include "app/Bot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/GameObjects.h"
+#include "interface/UIManager.h"
+#include "interface/UIScreen.h"
+#include "items/WeaponManager.h"
+#include "match/CharacterController.h"
+#include "match/GameManager.h"
+#include "match/NpcGenerator.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace sidestrike {
+
+namespace {
+
+// How far a dash carries the player before its reach box ends.
+constexpr float kDash = 20;
+// The share of decisions in which the bot strikes at nothing.
+constexpr float kWildStrike = 0.006f;
+// Frames a button stays untouched after its screen has opened, as a person would look first.
+constexpr int kButtonDelay = 45;
+
+// The distance to the nearest living enemy of `generator`, or infinity.
+float nearest(const NpcGenerator* generator, float playerX) {
+    float best = std::numeric_limits<float>::infinity();
+    if (!generator) return best;
+    for (const engine::Ref<CharacterController>& r : generator->npcs) {
+        const CharacterController* e = r.get();
+        if (!e || e->gameObject().tag == "Dead") continue;
+        best = std::min(best, std::abs(e->gameObject().position().x - playerX));
+    }
+    return best;
+}
+
+}  // namespace
+
+Bot::Bot(std::uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+void Bot::act(engine::World& world, engine::Input& input) {
+    const GameManager* game = GameManager::instance.get();
+    if (!game) return;
+    if (game->state == "playing")
+        fight(world, input);
+    else if (game->state == "UI")
+        pressPlay(world, input);
+}
+
+void Bot::pressPlay(engine::World& world, engine::Input& input) {
+    const UIManager* ui = UIManager::instance.get();
+    const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
+    if (!screen || !screen->isOpen) {
+        waitFrames_ = kButtonDelay;
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    for (engine::Button* button : componentsOfRunningScenes<engine::Button>(world, false)) {
+        if (button->onClick.operation != "loadGame" || !button->interactable) continue;
+        if (!button->gameObject().isDescendantOf(screen->gameObject())) continue;
+        const auto* rect = button->getComponent<engine::UiRect>();
+        if (!rect) continue;
+        const engine::ScreenRect r = rect->currentScreenRect();
+        const float height = input.screenSize().y;
+        input.queueTap({r.x + r.width / 2, height - (r.y + r.height / 2)});
+        waitFrames_ = kButtonDelay;
+        return;
+    }
+}
+
+void Bot::fight(engine::World& world, engine::Input& input) {
+    (void)world;
+    const CharacterController* player = CharacterController::player.get();
+    if (!player) return;
+    if (player->playerState != "standing" && player->playerState != "recoveringAfterHit") return;
+    if (!player->actionQueue.empty()) return;
+    const WeaponManager* weapons = WeaponManager::instance.get();
+    float range = 0;
+    if (weapons) {
+        const auto it = weapons->weaponInfos.find(weapons->selectedWeapon);
+        if (it != weapons->weaponInfos.end()) range = it->second.range;
+    }
+    const float x = player->gameObject().position().x;
+    const float left = nearest(player->leftGenerator.get(), x);
+    const float right = nearest(player->rightGenerator.get(), x);
+    const float reach = kDash + range * 0.8f;
+    if (right <= reach && right <= left) {
+        input.queueKey(engine::Key::Right);
+    } else if (left <= reach) {
+        input.queueKey(engine::Key::Left);
+    } else if (random_.range(0.0f, 1.0f) < kWildStrike) {
+        input.queueKey(random_.range(0, 2) == 0 ? engine::Key::Left : engine::Key::Right);
+    }
+}
+
+}  // namespace sidestrike

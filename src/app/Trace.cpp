@@ -1,0 +1,85 @@
+#include "app/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameObjects.h"
+#include "economy/EconomyManager.h"
+#include "interface/FloatingText.h"
+#include "interface/UIManager.h"
+#include "interface/UIScreen.h"
+#include "match/CharacterController.h"
+#include "match/GameManager.h"
+
+namespace sidestrike {
+
+namespace {
+
+nlohmann::json fighter(const CharacterController& c) {
+    return {{"x", c.gameObject().position().x}, {"side", c.side}, {"state", c.state}};
+}
+
+}  // namespace
+
+Trace::Trace(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
+
+void Trace::record(engine::World& world) {
+    nlohmann::json line;
+    line["frame"] = world.clock().frameCount();
+    line["time"] = world.clock().time();
+    line["timeScale"] = world.clock().timeScale();
+
+    const GameManager* game = GameManager::instance.get();
+    line["state"] = game ? nlohmann::json(game->state) : nlohmann::json();
+    line["difficulty"] = game ? game->difficulty : 0.0f;
+    line["score"] = game ? game->currentScore : 0;
+    line["soulsCollected"] = game ? game->soulsCollected : 0;
+    line["minionsKilled"] = game ? game->minionsKilled : 0;
+    line["souls"] = EconomyManager::instance ? EconomyManager::instance->souls : 0;
+
+    const UIManager* ui = UIManager::instance.get();
+    const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
+    line["screen"] = screen ? nlohmann::json(screen->gameObject().name) : nlohmann::json();
+
+    const CharacterController* player = CharacterController::player.get();
+    if (player) {
+        nlohmann::json p = fighter(*player);
+        p["playerState"] = player->playerState;
+        line["player"] = std::move(p);
+    } else {
+        line["player"] = nullptr;
+    }
+
+    nlohmann::json enemies = nlohmann::json::array();
+    for (const CharacterController* c : componentsOfRunningScenes<CharacterController>(world)) {
+        if (c->isPlayer) continue;
+        nlohmann::json e = fighter(*c);
+        const engine::HandleId id = engine::Ref<engine::GameObject>(&c->gameObject()).id();
+        e["id"] = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
+        e["tag"] = c->gameObject().tag;
+        enemies.push_back(std::move(e));
+    }
+    line["enemies"] = std::move(enemies);
+
+    // A reloaded menu brings new slots whose counts start again from zero.
+    nlohmann::json texts = nlohmann::json::array();
+    if (ui != slotsOwner_) {
+        slotsOwner_ = ui;
+        slotStarts_.clear();
+    }
+    if (ui) {
+        slotStarts_.resize(ui->floatingText.size(), 0);
+        for (std::size_t slot = 0; slot < ui->floatingText.size(); ++slot) {
+            const FloatingText* f = ui->floatingText[slot].get();
+            if (!f) continue;
+            const std::uint64_t fresh = f->starts - slotStarts_[slot];
+            slotStarts_[slot] = f->starts;
+            const std::size_t kept = f->recentTexts.size();
+            for (std::size_t i = kept - std::min<std::size_t>(fresh, kept); i < kept; ++i)
+                texts.push_back({{"slot", slot}, {"text", f->recentTexts[i]}});
+        }
+    }
+    line["floatingTexts"] = std::move(texts);
+    out_ << line.dump() << '\n';
+}
+
+}  // namespace sidestrike

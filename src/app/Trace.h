@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace sidestrike {
+
+// Writes one JSON line per frame about the run as a player would see it: state, counters, the
+// player, every enemy, the current screen and the floating texts started in that frame. The
+// same build, seed, flags and input give the same file byte for byte.
+class Trace {
+public:
+    // Opens `file` for writing; check ok() before use.
+    explicit Trace(const std::string& file);
+    bool ok() const { return out_.good(); }
+
+    // Call once after every frame.
+    void record(engine::World& world);
+
+private:
+    std::ofstream out_;
+    std::vector<std::uint64_t> slotStarts_;  // FloatingText::starts per slot at the last record
+    const void* slotsOwner_ = nullptr;       // the interface manager those counts came from
+};
+
+}  // namespace sidestrike

@@ -1,0 +1,88 @@
+// WeaponManager's part in the fight: the weapon on the player fighter, the souls of a kill, and
+// the weapon flying off the killed player.
+#include <cmath>
+
+#include "interface/UIManager.h"
+#include "items/HatManager.h"
+#include "items/WeaponManager.h"
+#include "match/CharacterController.h"
+#include "match/GameManager.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+enum WeaponProperty : std::size_t { kSoulDrain, kBerserk, kSlowTime };
+
+}  // namespace
+
+bool WeaponManager::chance(float percent) {
+    return static_cast<float>(world().random().range(0, 100)) < percent;
+}
+
+void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer) {
+    activateWeaponCategory(true);
+    realWeaponSprite = weaponRenderer;
+    const WeaponInfo* info = selectedInfo();
+    if (weaponRenderer && info) {
+        if (weaponRenderer->sprite) world().resources().release(*weaponRenderer->sprite);
+        weaponRenderer->sprite = world().resources().load<engine::Sprite>(info->spritePath);
+        weaponRenderer->sortingOrder = info->category == "Spear" ? 1 : 0;
+    }
+    const CharacterController* fighter = CharacterController::player.get();
+    if (engine::BoxCollider2D* reach = fighter ? fighter->rangeCollider.get() : nullptr;
+        reach && info) {
+        reach->offset = {info->range * 0.5f, reach->offset.y};
+        reach->size = {info->range, reach->size.y};
+    }
+    if (world().hasPrefs()) world().prefs().setString("selectedWeapon", selectedWeapon);
+    if (!weaponRenderer) return;
+    auto& fitted = weaponRenderer->gameObject().addComponent<engine::PolygonCollider2D>();
+    fitted.sprite = weaponRenderer->sprite;
+    if (GameManager::instance) fitted.material = GameManager::instance->bouncyMaterial;
+    fitted.setEnabled(false);
+    polygon = &fitted;
+}
+
+void WeaponManager::dropWeapon() {
+    if (selectedWeapon == "Unarmed") return;
+    engine::SpriteRenderer* renderer = realWeaponSprite.get();
+    if (!renderer) return;
+    engine::GameObject& object = renderer->gameObject();
+    // A second killing blow must not add a second body.
+    if (object.getComponent<engine::RigidBody2D>()) return;
+    if (engine::PolygonCollider2D* p = polygon.get()) p->setEnabled(true);
+    engine::Random& random = world().random();
+    auto& body = object.addComponent<engine::RigidBody2D>();
+    body.gravityScale = 15;
+    body.mass = 5;
+    body.linearDrag = 0;
+    body.addTorque(static_cast<float>(random.range(-200, 200)));
+    const CharacterController* fighter = CharacterController::player.get();
+    const float side = fighter ? static_cast<float>(fighter->side) : 1.0f;
+    const float a = static_cast<float>(random.range(10, 20));
+    const float b = static_cast<float>(random.range(10, 20));
+    body.setVelocity({-side * a, b});
+    if (GameManager::instance) object.setParent(GameManager::instance->mainObject.get(), true);
+}
+
+void WeaponManager::destroyCopiedWeapon() {
+    if (engine::GameObject* copy = copiedWeapon.get()) world().destroy(*copy);
+}
+
+std::int32_t WeaponManager::drainSouls(bool effectKill) {
+    const WeaponInfo* info = selectedInfo();
+    const float tier = info ? info->nonUpgradableValues[1] : 0.0f;
+    const auto base = static_cast<std::int32_t>(std::pow(2.0f, tier));
+    const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
+    const float level = info ? static_cast<float>(info->upgradableValues[kSoulDrain]) : 0.0f;
+    if (!chance(hatBonus + 5.0f * level)) return base;
+    if (!effectKill && UIManager::instance) UIManager::instance->newFloatingText("", 4);
+    return base * 2;
+}

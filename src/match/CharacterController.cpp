@@ -1,0 +1,275 @@
+#include "match/CharacterController.h"
+
+#include "items/HatManager.h"
+#include "items/WeaponManager.h"
+#include "match/GameManager.h"
+#include "match/InputManager.h"
+#include "match/NpcGenerator.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+engine::Ref<CharacterController> CharacterController::player;
+engine::Ref<CharacterController> CharacterController::lastHitNpc;
+
+namespace {
+
+using CC = CharacterController;
+
+const auto registration = engine::registerComponent<CC>("CharacterController")
+                              .field("isPlayer", &CC::isPlayer)
+                              .field("rig", &CC::rig)
+                              .field("side", &CC::side)
+                              .field("stopper", &CC::stopper)
+                              .field("rangeCollider", &CC::rangeCollider)
+                              .field("weapon", &CC::weapon)
+                              .field("hat", &CC::hat)
+                              .field("hand", &CC::hand)
+                              .field("head", &CC::head)
+                              .field("cloak", &CC::cloak)
+                              .field("effectRotator", &CC::effectRotator)
+                              .field("shieldEffect", &CC::shieldEffect)
+                              .field("leftGenerator", &CC::leftGenerator)
+                              .field("rightGenerator", &CC::rightGenerator)
+                              .field("generator", &CC::generator)
+                              .field("sr1", &CC::sr1)
+                              .field("sr2", &CC::sr2)
+                              .field("sr3", &CC::sr3)
+                              .field("sr4", &CC::sr4)
+                              .field("sr5", &CC::sr5)
+                              .field("sr6", &CC::sr6)
+                              .field("sr7", &CC::sr7)
+                              .field("sr8", &CC::sr8)
+                              .field("sr9", &CC::sr9)
+                              .field("sr10", &CC::sr10)
+                              .field("shakeDuration", &CC::shakeDuration)
+                              .field("magnitude", &CC::magnitude)
+                              .field("profilePicture", &CC::profilePicture)
+                              .field("profileBorder", &CC::profileBorder)
+                              .operation("gameOver", &CC::gameOver)
+                              .operation("delayedProfileFadeOut", &CC::delayedProfileFadeOut);
+
+// Taps are only queued while the player stands or recovers from a kill, so a player can build a
+// long queue only while the game is not yet "playing"; this bound is far above any real use.
+constexpr std::size_t kMaxQueuedRequests = 64;
+
+bool playing() {
+    return GameManager::instance && GameManager::instance->state == "playing";
+}
+
+}  // namespace
+
+void CharacterController::onCreate() {
+    if (engine::GameObject* r = rig.get()) anim = r->getComponent<engine::Animator>();
+    if (isPlayer) player = this;
+}
+
+void CharacterController::onDestroy() {
+    if (isPlayer && InputManager::instance)
+        InputManager::instance->unsubscribe({this, &CharacterController::hitButtonPressed});
+}
+
+void CharacterController::onFirstFrame() {
+    playerState = "standing";
+    actionQueue.clear();
+    engine::Animator* animator = anim.get();
+    if (!isPlayer) {
+        if (animator) animator->setBool("IsPlayer", false);
+        return;
+    }
+    if (weapon && hand) weapon->gameObject().setParent(hand.get(), true);
+    WeaponManager* weapons = WeaponManager::instance.get();
+    if (animator && weapons) animator->play(weapons->getIdleAnimationString(false));
+    if (InputManager::instance)
+        InputManager::instance->subscribe({this, &CharacterController::hitButtonPressed});
+    side = 1;
+    if (animator) animator->setBool("IsPlayer", true);
+    if (weapons) weapons->updateSelectedWeapon(weapon.get());
+    if (HatManager* hats = HatManager::instance.get(); hats && !hats->dropped)
+        hats->updateSelectedHat(hat.get());
+}
+
+void CharacterController::onFrame() {
+    const bool dead = taggedDead();
+    if (!isPlayer && dead) deadNpcAnimation();
+    if (isPlayer && playing()) updateInput();
+    if (!isPlayer && !dead) npcLogic();
+    updateAnimations();
+    endOfRun();
+    updatePlaybackAndRecovery();
+}
+
+bool CharacterController::taggedDead() const {
+    return gameObject().tag == "Dead";
+}
+
+engine::RigidBody2D* CharacterController::body() const {
+    return getComponent<engine::RigidBody2D>();
+}
+
+void CharacterController::setSpeed(float speed) {
+    if (engine::Animator* a = anim.get()) a->speed = speed;
+}
+
+// ---- the player's strike requests
+
+void CharacterController::hitButtonPressed(bool isRight) {
+    if (playerState != "standing" && playerState != "recoveringAfterHit") return;
+    forceLastHitNpcAnimation();
+    if (actionQueue.size() < kMaxQueuedRequests) actionQueue.push_back(isRight ? -1 : 1);
+}
+
+void CharacterController::updateInput() {
+    if (playerState != "standing" && playerState != "recoveringAfterHit") return;
+    if (actionQueue.empty()) return;
+    const std::int32_t request = actionQueue.front();
+    actionQueue.pop_front();
+    if (request == -1)
+        leftAction();
+    else
+        rightAction();
+}
+
+// The names follow the queue's values: -1, "left" of zero, asks for a strike to the right.
+void CharacterController::leftAction() {
+    if (side != 1) turnRight();
+    hit();
+}
+
+void CharacterController::rightAction() {
+    if (side != -1) turnLeft();
+    hit();
+}
+
+void CharacterController::turnRight() {
+    side = 1;
+    gameObject().setLocalEulerAngles({0, 0, 0});
+}
+
+void CharacterController::turnLeft() {
+    side = -1;
+    gameObject().setLocalEulerAngles({0, 180, 0});
+}
+
+void CharacterController::hit() {
+    if (!isPlayer) {
+        enemyHit();
+        return;
+    }
+    setSpeed(3);
+    duration3 = world().clock().time() + 0.4;
+    if (WeaponManager* weapons = WeaponManager::instance.get())
+        hitString = weapons->getHitAnimationString();
+    if (rangeCollider) rangeCollider->gameObject().setActive(true);
+    placeStopper();
+    state = 1;
+    playerState = "running";
+    if (engine::RigidBody2D* b = body()) b->setVelocity({static_cast<float>(side) * 100.0f, 0});
+}
+
+void CharacterController::placeStopper() {
+    engine::GameObject* s = stopper.get();
+    if (!s) return;
+    const engine::Vec3 at = s->position();
+    s->setPosition({gameObject().position().x + static_cast<float>(side) * 20.0f, at.y, 0});
+}
+
+void CharacterController::forceLastHitNpcAnimation() {
+    CharacterController* npc = lastHitNpc.get();
+    if (!npc) return;
+    if (engine::Animator* a = npc->anim.get(); a && WeaponManager::instance)
+        a->play(WeaponManager::instance->getGotHitAnimationString());
+    npc->deathTime = world().clock().time() + 99999;
+    lastHitNpc = nullptr;
+}
+
+// ---- contacts
+
+void CharacterController::onTriggerEnter(engine::Component& other) {
+    if (!isPlayer) {
+        enemyTriggered(other);
+        return;
+    }
+    if (other.gameObject().name == "stopper") arriveAtStopper();
+}
+
+void CharacterController::arriveAtStopper() {
+    placeStopper();
+    if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
+    if (rangeCollider) rangeCollider->gameObject().setActive(false);
+    actionQueue.clear();
+    if (lastHitProcced) {
+        lastHitProcced = false;
+        playerState = "standing";
+        return;
+    }
+    if (GameManager::instance) GameManager::instance->missed();
+    if (playerState == "dying") return;
+    if (engine::Animator* a = anim.get()) a->play("special_stagger");
+    playerState = "recoveringAfterMiss";
+    const float recovery = HatManager::instance ? HatManager::instance->getRecoveryTime() : 0.75f;
+    duration = world().clock().time() + recovery;
+}
+
+// ---- animation
+
+void CharacterController::updateAnimations() {
+    engine::Animator* a = anim.get();
+    if (isPlayer) {
+        if (a && playerState == "standing" && previousPlayerState != "standing" &&
+            WeaponManager::instance)
+            a->crossFade(WeaponManager::instance->getIdleAnimationString(true), 0.4f);
+        previousPlayerState = playerState;
+        return;
+    }
+    if (taggedDead() || !a) return;
+    const engine::RigidBody2D* b = body();
+    a->setFloat("Speed", b ? std::abs(b->velocity().x) / 30.0f : 0.0f);
+    a->setInt("State", state);
+}
+
+void CharacterController::updatePlaybackAndRecovery() {
+    const double now = world().clock().time();
+    if (playerState == "recoveringAfterHit") {
+        if (state == 2 && duration3 < now) {
+            setSpeed(1);
+            playerState = "standing";
+        }
+    } else if (playerState == "recoveringAfterMiss") {
+        setSpeed(1);
+        if (duration < now) playerState = "standing";
+    } else if (playerState == "running") {
+        setSpeed(3);
+        engine::Animator* a = anim.get();
+        if (a && a->currentStateName() != hitString) a->play(hitString);
+    } else if (playerState == "dying" || playerState == "standing") {
+        setSpeed(1);
+    }
+}
+
+void CharacterController::animHit() {
+    if (!isPlayer) {
+        enemyAnimHit();
+        return;
+    }
+    state = 2;
+    if (playerState == "standing") return;
+    forceLastHitNpcAnimation();
+    setSpeed(0.1f);
+}
+
+void CharacterController::animHitComplete() {
+    state = 0;
+    if (!isPlayer || playerState == "dying" || playerState == "recoveringAfterMiss") return;
+    if (playerState != "running") playerState = "standing";
+    setSpeed(1);
+    if (engine::Animator* a = anim.get()) a->setBool("Combat", false);
+}
+
+void CharacterController::gameOver() {
+    if (GameManager::instance) GameManager::instance->gameOver();
+}

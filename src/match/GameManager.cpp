@@ -1,0 +1,209 @@
+#include "match/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "economy/EconomyManager.h"
+#include "economy/StatManager.h"
+#include "economy/WideNumbers.h"
+#include "interface/UIManager.h"
+#include "interface/UIScreen.h"
+#include "items/HatManager.h"
+#include "items/WeaponManager.h"
+#include "match/CharacterController.h"
+#include "match/Constants.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Label.h"
+
+engine::Ref<GameManager> GameManager::instance;
+int GameManager::finishedRuns = 0;
+
+namespace {
+
+const auto registration = engine::registerComponent<GameManager>("GameManager")
+                              .field("gameScoreText", &GameManager::gameScoreText)
+                              .field("gameHighscoreText", &GameManager::gameHighscoreText)
+                              .field("bossMode", &GameManager::bossMode)
+                              .field("bouncyMaterial", &GameManager::bouncyMaterial)
+                              .operation("loadGame", &GameManager::loadGame)
+                              .operation("changeState", &GameManager::changeState);
+
+constexpr float kZoom = 34;  // the camera's half-height during play, world units
+
+void show(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (engine::Label* l = label.get()) l->setText(text);
+}
+
+}  // namespace
+
+void GameManager::onCreate() {
+    engine::claimNewestInstance(instance, this);
+}
+
+void GameManager::onFirstFrame() {
+    if (!world().hasPrefs()) return;
+    engine::Prefs& prefs = world().prefs();
+    currentLevel = prefs.getInt("currentLevel", 0);
+    if (prefs.getInt("converted", 0) == 0) convertOldPrefs();
+}
+
+void GameManager::convertOldPrefs() {
+    engine::Prefs& prefs = world().prefs();
+    // Marked first, so that the migration runs at most once even if a later step fails.
+    prefs.setInt("converted", 1);
+    const std::int32_t coin = prefs.getInt("coin", 0);
+    if (coin == 0) return;
+    if (EconomyManager* economy = EconomyManager::instance.get()) {
+        economy->souls = coin;
+        economy->updateSoulTexts();
+    }
+    prefs.setString("souls", decimalText(coin));
+}
+
+void GameManager::onFrame() {
+    pauseWhenAway();
+    updateCamera();
+}
+
+// A phone game stops when the player looks away: losing the focus or going to the background
+// pauses a run in play, as the back key would.
+void GameManager::pauseWhenAway() {
+    if (state != "playing" || !world().hasInput()) return;
+    const engine::Input& input = world().input();
+    if (!input.appEvent(engine::AppEvent::FocusLost) &&
+        !input.appEvent(engine::AppEvent::EnteredBackground))
+        return;
+    if (UIManager* ui = UIManager::instance.get(); ui && !ui->paused) ui->pause();
+}
+
+void GameManager::updateCamera() {
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!camera) return;
+    const engine::Clock& clock = world().clock();
+    const float dt = static_cast<float>(clock.deltaTime());
+    float& s = camera->orthographicSize;
+    if (s < kZoom)
+        s += 25.0f * dt;
+    else if (s > kZoom)
+        s = kZoom;
+
+    if (state != "playing") return;
+    const CharacterController* p = CharacterController::player.get();
+    const engine::GameObject* head = p ? p->head.get() : nullptr;
+    if (!head) return;
+    engine::GameObject& cam = camera->gameObject();
+    const engine::Vec3 from = cam.position();
+    const engine::Vec3 to{head->position().x, head->localPosition().y - 3.2f, from.z};
+    const float t = std::min(2.0f * dt / clock.timeScale(), 1.0f);
+    cam.setPosition(from + (to - from) * t);
+}
+
+void GameManager::loadGame() {
+    if (state == "loading") return;
+    newGame();
+    state = "loading";
+    const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
+    show(gameHighscoreText, std::to_string(best));
+    show(gameScoreText, "0");
+    if (WeaponManager::instance) WeaponManager::instance->destroyCopiedWeapon();
+    if (UIManager::instance && UIManager::instance->gameScreen)
+        UIManager::instance->gameScreen->open();
+    startSequence("loadGameMode", loadGameMode());
+}
+
+void GameManager::newGame() {
+    currentScore = 0;
+    soulsCollected = 0;
+    minionsKilled = 0;
+    hatBlocks = 0;
+    difficulty = Constants::endlessStartingDifficulty;
+    if (HatManager::instance) HatManager::instance->dropped = false;
+    runOver_ = false;
+}
+
+engine::Sequence GameManager::loadGameMode() {
+    const auto screenOpen = [] {
+        const UIManager* ui = UIManager::instance.get();
+        const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
+        return !screen || screen->isOpen;
+    };
+    while (!screenOpen())
+        co_await engine::nextFrame();
+    if (engine::GameObject* old = mainObject.get()) world().destroy(*old);
+    loadBackground();
+    co_await world().loadScene(1, engine::LoadMode::OnTop);
+
+    CharacterController* p = CharacterController::player.get();
+    if (p && HatManager::instance && HatManager::instance->dropped) {
+        if (engine::SpriteRenderer* hat = p->hat.get()) hat->sprite = nullptr;
+    }
+    if (p) {
+        if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
+    }
+    state = "playing";
+    mainObject = world().findWithTag("GameMode");
+}
+
+void GameManager::loadBackground() {
+    if (engine::GameObject* old = backgroundObject.get()) world().destroy(*old);
+    const char* path =
+        currentLevel != 0 ? "Prefabs/Backgrounds/Forest" : "Prefabs/Backgrounds/Urban";
+    if (engine::GameObject* t = world().loadTemplate(path))
+        backgroundObject = &world().instantiate(*t);
+    currentLevel = (currentLevel + 1) % 2;
+    if (world().hasPrefs()) world().prefs().setInt("currentLevel", currentLevel);
+}
+
+void GameManager::changeState(std::string newState) {
+    state = std::move(newState);
+}
+
+void GameManager::enemyKilled(bool effectKill) {
+    if (difficulty < Constants::endlessMaxDifficulty)
+        difficulty = std::min(difficulty + 0.0225f, Constants::endlessMaxDifficulty);
+    const std::int32_t base =
+        WeaponManager::instance ? WeaponManager::instance->drainSouls(effectKill) : 1;
+    // The worn cape triples the souls of a kill, and the result is doubled.
+    const std::int32_t gain = base * 6;
+    if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);
+    if (UIManager::instance)
+        UIManager::instance->newFloatingText("+" + std::to_string(gain) + " SOULS", 0);
+    soulsCollected += gain;
+    minionsKilled += 1;
+    const float d = difficulty;
+    currentScore += static_cast<std::int32_t>(std::trunc(d * d * d / 10.0f)) - 1;
+    show(gameScoreText, std::to_string(currentScore));
+    if (StatManager::instance && currentScore > StatManager::instance->highestScore)
+        show(gameHighscoreText, std::to_string(currentScore));
+}
+
+void GameManager::missed() {
+    if (UIManager::instance) UIManager::instance->newFloatingText("MISSED!", 0);
+}
+
+void GameManager::gameOver() {
+    // One run ends once: a second attacker's blow or a strike clip with two hit events would
+    // otherwise count the death, the kills and the souls twice.
+    if (runOver_) return;
+    runOver_ = true;
+    state = "UI";
+    if (EconomyManager::instance) EconomyManager::instance->saveSouls();
+    if (StatManager* stats = StatManager::instance.get()) {
+        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled,
+                           static_cast<std::int64_t>(soulsCollected), hatBlocks);
+        show(stats->gameOverSouls, std::to_string(soulsCollected));
+        show(stats->gameOverScore, std::to_string(currentScore));
+        show(stats->gameOverMinions, std::to_string(minionsKilled));
+        show(stats->gameOverBosses, std::to_string(bossesKilled));
+    }
+    if (UIManager::instance) UIManager::instance->openGameOverScreen();
+    ++finishedRuns;
+}

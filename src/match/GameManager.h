@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+
+namespace engine {
+class Label;
+}
+
+// The game controller of the menu scene: the game state, the run's counters and difficulty, the
+// camera's zoom and follow; it starts runs, turns kills and misses into score and souls and ends
+// the run after the player's death.
+class GameManager : public engine::Component {
+public:
+    // The newest game controller.
+    static engine::Ref<GameManager> instance;
+
+    std::string state = "UI";  // "UI", "loading" or "playing"
+    float difficulty = 3.0f;
+    std::int32_t currentScore = 0;
+    std::int32_t soulsCollected = 0;
+    std::int32_t minionsKilled = 0;
+    std::int32_t bossesKilled = 0;  // nothing raises it
+    std::int32_t hatBlocks = 0;
+    engine::Ref<engine::Label> gameScoreText;
+    engine::Ref<engine::Label> gameHighscoreText;
+    engine::Ref<engine::GameObject> mainObject;        // root of the fight scene, tagged "GameMode"
+    engine::Ref<engine::GameObject> backgroundObject;  // the current run's background
+    std::int32_t currentLevel = 0;                     // 0 urban, 1 forest: the next background
+    bool bossMode = false;
+    std::optional<engine::PhysicsMaterial2D> bouncyMaterial;
+
+    void loadGame();
+    void changeState(std::string newState);
+    void enemyKilled(bool effectKill);
+    void missed();
+    void gameOver();
+    void convertOldPrefs();
+
+    // How many runs have ended since the program started (the --runs flag counts them).
+    static int finishedRuns;
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    void newGame();
+    engine::Sequence loadGameMode();
+    void loadBackground();
+    void updateCamera();
+    void pauseWhenAway();
+
+    bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
+};

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "e2e/GameSession.h"
+#include "economy/StatManager.h"
+#include "interface/FloatingText.h"
+#include "items/HatManager.h"
+#include "items/WeaponManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using e2e::Device;
+using e2e::GameSession;
+
+// What a dash can reach with the fist: the dash itself and most of the reach box.
+constexpr float kStrikeDistance = 24;
+
+// The texts slot 0 has shown, oldest first.
+std::vector<std::string> slotTexts(GameSession& s, int slot = 0) {
+    const FloatingText* f = s.ui().floatingText.at(static_cast<std::size_t>(slot)).get();
+    return f ? std::vector<std::string>(f->recentTexts.begin(), f->recentTexts.end())
+             : std::vector<std::string>{};
+}
+
+TEST(Run, FromTheMenuToTheFirstKill) {
+    Device phone;
+    GameSession s(phone);
+    EXPECT_EQ(s.game().state, "UI");
+    ASSERT_TRUE(s.startRun());
+    EXPECT_EQ(s.screen(), "GameScreen");
+    EXPECT_FLOAT_EQ(s.game().difficulty, 3.0f);
+    ASSERT_TRUE(s.game().mainObject);
+    EXPECT_EQ(s.game().mainObject->tag, "GameMode");
+
+    ASSERT_TRUE(
+        s.until([&] { return s.nearest(-1) < kStrikeDistance || s.nearest(1) < kStrikeDistance; }));
+    s.input().queueKey(s.nearest(-1) < s.nearest(1) ? engine::Key::Right : engine::Key::Left);
+    ASSERT_TRUE(s.until([&] { return s.game().minionsKilled == 1; }, 60));
+    EXPECT_EQ(s.game().soulsCollected, 6);
+    EXPECT_EQ(s.game().currentScore, 1);
+    EXPECT_FLOAT_EQ(s.game().difficulty, 3.0225f);
+    EXPECT_EQ(EconomyManager::instance->souls, 6);
+    EXPECT_EQ(slotTexts(s).back(), "+6 SOULS");
+    EXPECT_EQ(s.player()->playerState, "recoveringAfterHit");
+}
+
+TEST(Run, AMissStaggersForTheHatsRecoveryTime) {
+    struct Case {
+        int recoveryLevel;
+        double seconds;
+    };
+    for (const Case c : {Case{0, 0.75}, Case{3, 0.5}}) {
+        Device phone;
+        {
+            GameSession setup(phone);
+            setup.prefs->setString("selectedHat", "Cap");
+            setup.prefs->setInt("Cap_upgrade1", c.recoveryLevel);
+        }
+        GameSession s(phone);
+        ASSERT_TRUE(s.startRun());
+        s.input().queueKey(engine::Key::Right);
+        ASSERT_TRUE(s.until([&] { return s.player()->playerState == "recoveringAfterMiss"; }, 60));
+        const double missedAt = s.world().clock().time();
+        EXPECT_EQ(slotTexts(s).back(), "MISSED!");
+        s.input().queueKey(engine::Key::Left);  // dropped: no request while staggering
+        ASSERT_TRUE(s.until([&] { return s.player()->playerState == "standing"; }, 120));
+        EXPECT_NEAR(s.world().clock().time() - missedAt, c.seconds, 1.5 / 60) << c.recoveryLevel;
+        EXPECT_TRUE(s.player()->actionQueue.empty());
+    }
+}
+
+TEST(Run, TheRunEndsThreeSecondsOfGameTimeAfterTheBlowLands) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.startRun());
+    CharacterController* attacker = nullptr;
+    ASSERT_TRUE(s.until([&] {
+        for (int side : {1, -1}) {
+            for (CharacterController* e : s.enemies(side)) {
+                if (e->state == 2) attacker = e;
+            }
+        }
+        return attacker != nullptr;
+    }));
+    const double landed = s.world().clock().time();
+    EXPECT_EQ(s.player()->playerState, "dying");
+    EXPECT_EQ(s.game().state, "playing") << "the death itself does not end the run";
+    for (int side : {1, -1}) {
+        for (CharacterController* e : s.enemies(side))
+            EXPECT_EQ(e, attacker) << "every other enemy was sent to die";
+    }
+    ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }, 400));
+    EXPECT_NEAR(s.world().clock().time() - landed, 3.0, 1.5 / 60);
+    EXPECT_TRUE(s.until([&] { return s.screen() == "GameOverScreen"; }, 120));
+
+    EXPECT_EQ(s.prefs->getInt("deaths", 0), 1) << "statistics saved at game over";
+    EXPECT_EQ(StatManager::instance->gameOverBosses->text, "0");
+}
+
+TEST(Run, BackgroundsAlternateAcrossRunsAndLaunches) {
+    Device phone;
+    std::vector<std::string> seen;
+    const auto oneRun = [&](GameSession& s) {
+        ASSERT_TRUE(s.startRun());
+        seen.push_back(s.game().backgroundObject->name);
+        ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }));
+    };
+    {
+        GameSession first(phone);
+        oneRun(first);
+        ASSERT_TRUE(first.until([&] { return first.screen() == "GameOverScreen"; }));
+        oneRun(first);
+    }
+    GameSession second(phone);
+    oneRun(second);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "Urban");
+    EXPECT_EQ(seen[1], "Forest");
+    EXPECT_EQ(seen[2], "Urban");
+}
+
+TEST(Run, TheGameOverBackKeyReloadsTheMenu) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.startRun());
+    ASSERT_TRUE(
+        s.until([&] { return s.screen() == "GameOverScreen" && s.ui().currentScreen->isOpen; }));
+    const GameManager* before = &s.game();
+    s.input().queueKey(engine::Key::Back);
+    s.frames(3);
+    EXPECT_NE(&s.game(), before) << "a new menu scene brings a new game controller";
+    EXPECT_TRUE(s.until([&] { return s.screen() == "MainScreen"; }, 120));
+    EXPECT_FALSE(s.game().mainObject) << "the fight went with the old scenes";
+    EXPECT_FLOAT_EQ(s.world().clock().timeScale(), 1.0f);
+}
+
+TEST(Run, ThePauseButtonAndTheLostFocusPause) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.startRun());
+    s.input().queueTap({1260, 700});  // the top-right corner is the pause button's
+    s.frames(2);
+    EXPECT_TRUE(s.ui().paused);
+    EXPECT_FLOAT_EQ(s.world().clock().timeScale(), 0.0001f);
+    EXPECT_TRUE(s.player()->actionQueue.empty()) << "the corner tap asked for no strike";
+    ASSERT_TRUE(
+        s.until([&] { return s.screen() == "PauseScreen" && s.ui().currentScreen->isOpen; }, 120))
+        << "the pause screen opens in real time";
+    ASSERT_TRUE(s.press("play")) << "the resume button starts the countdown";
+    ASSERT_TRUE(s.until([&] { return !s.ui().paused; }, 400));
+    EXPECT_EQ(s.screen(), "GameScreen");
+
+    s.input().queueAppEvent(engine::AppEvent::FocusLost);
+    s.frames(1);
+    EXPECT_TRUE(s.ui().paused) << "looking away pauses a run in play";
+}
+
+TEST(Run, TwoTapsInOneFrameQueueTwoStrikes) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.startRun());
+    s.input().queueTap({100, 300}, 0);
+    s.input().queueTap({1000, 300}, 1);
+    s.frames(1);
+    EXPECT_EQ(s.player()->playerState, "running");
+    EXPECT_EQ(s.player()->side, -1) << "the first, to the left, is under way";
+    EXPECT_EQ(s.player()->actionQueue.size(), 1u);
+    ASSERT_TRUE(s.until([&] { return s.player()->playerState != "running"; }, 60));
+    EXPECT_EQ(s.player()->playerState, "recoveringAfterMiss");
+    EXPECT_TRUE(s.player()->actionQueue.empty()) << "a miss throws the second away";
+}
+
+}  // namespace
+
+namespace {
+
+// The real content with one more hat, whose tier makes every block certain.
+struct ContentWithAegis {
+    e2e::fs::path root = e2e::fs::temp_directory_path() /
+                         ("sidestrike-aegis-" + std::to_string(std::random_device{}()));
+    ContentWithAegis() {
+        e2e::fs::copy(SIDESTRIKE_SOURCE_CONTENT, root, e2e::fs::copy_options::recursive);
+        std::ofstream(root / "Hats/Definitions/Aegis.txt")
+            << "Name: Aegis\nPrice: 0\nU1: 0\nU2: 5\nIndex: 3\n";
+        e2e::fs::copy_file(root / "Hats/Sprites/Cap.svg", root / "Hats/Sprites/Aegis.svg");
+    }
+    ~ContentWithAegis() {
+        std::error_code ec;
+        e2e::fs::remove_all(root, ec);
+    }
+};
+
+TEST(Run, AHatBlocksOneFatalBlowPerRun) {
+    ContentWithAegis content;
+    Device phone;
+    {
+        GameSession setup(phone, 1, content.root);
+        setup.prefs->setString("selectedHat", "Aegis");
+    }
+    GameSession s(phone, 1, content.root);
+    ASSERT_EQ(HatManager::instance->selectedHat, "Aegis");
+    ASSERT_TRUE(s.startRun());
+    ASSERT_TRUE(s.until([&] { return s.game().hatBlocks == 1; }));
+    EXPECT_TRUE(HatManager::instance->dropped);
+    EXPECT_EQ(s.game().minionsKilled, 1) << "the blocked enemy dies as if struck";
+    EXPECT_NE(s.player()->playerState, "dying");
+    ASSERT_TRUE(s.until([&] { return s.player()->playerState == "dying"; }))
+        << "the next enemy to arrive gets through";
+    EXPECT_EQ(s.game().hatBlocks, 1);
+    ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }));
+    EXPECT_EQ(s.prefs->getInt("hatBlocks", 0), 1);
+}
+
+}  // namespace
