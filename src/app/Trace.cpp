@@ -14,7 +14,7 @@ namespace sidestrike {
 
 namespace {
 
-nlohmann::json fighter(const CharacterController& c) {
+nlohmann::ordered_json fighter(const CharacterController& c) {
     return {{"x", c.gameObject().position().x}, {"side", c.side}, {"state", c.state}};
 }
 
@@ -23,13 +23,13 @@ nlohmann::json fighter(const CharacterController& c) {
 Trace::Trace(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
 
 void Trace::record(engine::World& world) {
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     line["frame"] = world.clock().frameCount();
     line["time"] = world.clock().time();
     line["timeScale"] = world.clock().timeScale();
 
     const GameManager* game = GameManager::instance.get();
-    line["state"] = game ? nlohmann::json(game->state) : nlohmann::json();
+    line["state"] = game ? nlohmann::ordered_json(game->state) : nlohmann::ordered_json();
     line["difficulty"] = game ? game->difficulty : 0.0f;
     line["score"] = game ? game->currentScore : 0;
     line["soulsCollected"] = game ? game->soulsCollected : 0;
@@ -38,21 +38,22 @@ void Trace::record(engine::World& world) {
 
     const UIManager* ui = UIManager::instance.get();
     const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
-    line["screen"] = screen ? nlohmann::json(screen->gameObject().name) : nlohmann::json();
+    line["screen"] =
+        screen ? nlohmann::ordered_json(screen->gameObject().name) : nlohmann::ordered_json();
 
     const CharacterController* player = CharacterController::player.get();
     if (player) {
-        nlohmann::json p = fighter(*player);
+        nlohmann::ordered_json p = fighter(*player);
         p["playerState"] = player->playerState;
         line["player"] = std::move(p);
     } else {
         line["player"] = nullptr;
     }
 
-    nlohmann::json enemies = nlohmann::json::array();
+    nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
     for (const CharacterController* c : componentsOfRunningScenes<CharacterController>(world)) {
         if (c->isPlayer) continue;
-        nlohmann::json e = fighter(*c);
+        nlohmann::ordered_json e = fighter(*c);
         const engine::HandleId id = engine::Ref<engine::GameObject>(&c->gameObject()).id();
         e["id"] = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
         e["tag"] = c->gameObject().tag;
@@ -61,7 +62,7 @@ void Trace::record(engine::World& world) {
     line["enemies"] = std::move(enemies);
 
     // A reloaded menu brings new slots whose counts start again from zero.
-    nlohmann::json texts = nlohmann::json::array();
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     if (ui != slotsOwner_) {
         slotsOwner_ = ui;
         slotStarts_.clear();
