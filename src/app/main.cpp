@@ -25,11 +25,7 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
 void loadFirstScene(engine::World& world) {
-    engine::Scene& menu = world.loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
-    // Until the menu has something to show, the engine's demonstration scene stands in.
-    if (menu.roots.empty() && !world.resources().find("scenes/demo", {".json"}).empty()) {
-        world.loadSceneNow("scenes/demo", engine::LoadMode::OnTop);
-    }
+    world.loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file) {
