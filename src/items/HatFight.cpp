@@ -4,6 +4,7 @@
 
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
+#include "items/ItemDrop.h"
 #include "items/WeaponManager.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
@@ -39,12 +40,7 @@ void HatManager::updateSelectedHat(engine::SpriteRenderer* hatRenderer) {
         hatRenderer->sprite = world().resources().load<engine::Sprite>(info->spritePath);
     }
     if (world().hasPrefs()) world().prefs().setString("selectedHat", selectedHat);
-    if (!hatRenderer) return;
-    auto& fitted = hatRenderer->gameObject().addComponent<engine::PolygonCollider2D>();
-    fitted.sprite = hatRenderer->sprite;
-    if (GameManager::instance) fitted.material = GameManager::instance->bouncyMaterial;
-    fitted.setEnabled(false);
-    polygon = &fitted;
+    if (hatRenderer) polygon = &prepareFallingCollider(*hatRenderer);
 }
 
 bool HatManager::blockProc() {
@@ -76,20 +72,9 @@ bool HatManager::blockProc() {
 void HatManager::dropHat() {
     engine::SpriteRenderer* renderer = realHatSprite.get();
     if (!dropped && selectedHat != "Bald" && renderer) {
-        if (engine::PolygonCollider2D* p = polygon.get()) p->setEnabled(true);
-        engine::GameObject& object = renderer->gameObject();
-        engine::Random& random = world().random();
-        auto& body = object.addComponent<engine::RigidBody2D>();
-        body.addTorque(static_cast<float>(random.range(-200, 200)));
-        body.gravityScale = 8;
-        body.mass = 3;
-        body.linearDrag = 0;
-        const CharacterController* fighter = CharacterController::player.get();
-        const float side = fighter ? static_cast<float>(fighter->side) : 1.0f;
-        const float a = static_cast<float>(random.range(25, 40));
-        const float b = static_cast<float>(random.range(0, 30));
-        body.setVelocity({-side * a, b});
-        if (GameManager::instance) object.setParent(GameManager::instance->mainObject.get(), true);
+        throwOff(
+            renderer->gameObject(), polygon.get(),
+            {.gravityScale = 8, .mass = 3, .awayFrom = 25, .awayTo = 40, .upFrom = 0, .upTo = 30});
     }
     dropped = true;
 }

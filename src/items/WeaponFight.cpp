@@ -4,6 +4,7 @@
 
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
+#include "items/ItemDrop.h"
 #include "items/WeaponManager.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
@@ -42,12 +43,7 @@ void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer)
         reach->size = {info->range, reach->size.y};
     }
     if (world().hasPrefs()) world().prefs().setString("selectedWeapon", selectedWeapon);
-    if (!weaponRenderer) return;
-    auto& fitted = weaponRenderer->gameObject().addComponent<engine::PolygonCollider2D>();
-    fitted.sprite = weaponRenderer->sprite;
-    if (GameManager::instance) fitted.material = GameManager::instance->bouncyMaterial;
-    fitted.setEnabled(false);
-    polygon = &fitted;
+    if (weaponRenderer) polygon = &prepareFallingCollider(*weaponRenderer);
 }
 
 void WeaponManager::dropWeapon() {
@@ -57,19 +53,9 @@ void WeaponManager::dropWeapon() {
     engine::GameObject& object = renderer->gameObject();
     // A second killing blow must not add a second body.
     if (object.getComponent<engine::RigidBody2D>()) return;
-    if (engine::PolygonCollider2D* p = polygon.get()) p->setEnabled(true);
-    engine::Random& random = world().random();
-    auto& body = object.addComponent<engine::RigidBody2D>();
-    body.gravityScale = 15;
-    body.mass = 5;
-    body.linearDrag = 0;
-    body.addTorque(static_cast<float>(random.range(-200, 200)));
-    const CharacterController* fighter = CharacterController::player.get();
-    const float side = fighter ? static_cast<float>(fighter->side) : 1.0f;
-    const float a = static_cast<float>(random.range(10, 20));
-    const float b = static_cast<float>(random.range(10, 20));
-    body.setVelocity({-side * a, b});
-    if (GameManager::instance) object.setParent(GameManager::instance->mainObject.get(), true);
+    throwOff(
+        object, polygon.get(),
+        {.gravityScale = 15, .mass = 5, .awayFrom = 10, .awayTo = 20, .upFrom = 10, .upTo = 20});
 }
 
 void WeaponManager::destroyCopiedWeapon() {

@@ -8,6 +8,8 @@
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -212,6 +214,40 @@ TEST(Run, AHatBlocksOneFatalBlowPerRun) {
     EXPECT_EQ(s.game().hatBlocks, 1);
     ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }));
     EXPECT_EQ(s.prefs->getInt("hatBlocks", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
+    Device phone;
+    {
+        GameSession setup(phone);
+        setup.prefs->setString("selectedWeapon", "Katana");
+        setup.prefs->setString("selectedHat", "Cap");
+    }
+    GameSession s(phone, 3);
+    ASSERT_TRUE(s.startRun());
+    ASSERT_TRUE(s.until([&] {
+        for (int side : {1, -1}) {
+            for (CharacterController* e : s.enemies(side)) {
+                if (e->state == 2) return true;
+            }
+        }
+        return false;
+    }));
+    engine::SpriteRenderer* weapon = WeaponManager::instance->realWeaponSprite.get();
+    engine::SpriteRenderer* hat = HatManager::instance->realHatSprite.get();
+    ASSERT_TRUE(weapon && hat);
+    EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";
+    EXPECT_EQ(hat->gameObject().parent(), s.game().mainObject.get()) << "off the head";
+    WeaponManager::instance->dropWeapon();
+    EXPECT_EQ(weapon->gameObject().getComponents<engine::RigidBody2D>().size(), 1u)
+        << "a second blow throws nothing more";
+    s.frames(150);
+    EXPECT_GT(weapon->gameObject().position().y, -30.0f) << "it lies on the ground";
+    EXPECT_GT(hat->gameObject().position().y, -30.0f);
 }
 
 }  // namespace
