@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,17 +118,16 @@ int run(const sidestrike::Options& options, const char* argv0) {
     }
 
     // A run counted in finished runs goes on until they are done; anything else has an end.
-    const std::optional<std::uint64_t> frames =
-        options.frames ? options.frames
-        : options.runs
-            ? std::nullopt
-            : std::optional<std::uint64_t>(options.inputFile.empty() ? kDefaultHeadlessFrames
-                                                                     : script.lastFrame() + 1);
+    std::uint64_t frames = std::numeric_limits<std::uint64_t>::max();
+    if (options.frames)
+        frames = *options.frames;
+    else if (!options.runs)
+        frames = options.inputFile.empty() ? kDefaultHeadlessFrames : script.lastFrame() + 1;
     // Nobody watches a headless run: only the frame kept as a screenshot is drawn.
     engine.setDrawing(false);
-    for (std::uint64_t i = 0; !frames || i < *frames; ++i) {
+    for (std::uint64_t i = 0; i < frames; ++i) {
         if (runsDone()) break;
-        if (frames && i + 1 == *frames && !options.screenshotFile.empty()) engine.setDrawing(true);
+        if (i + 1 == frames && !options.screenshotFile.empty()) engine.setDrawing(true);
         frame(false);
     }
     // A run that ended by its count of runs keeps the frame it ended on as its picture.
