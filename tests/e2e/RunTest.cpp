@@ -173,6 +173,18 @@ TEST(Run, TwoTapsInOneFrameQueueTwoStrikes) {
     ASSERT_TRUE(s.until([&] { return s.player()->playerState != "running"; }, 60));
     EXPECT_EQ(s.player()->playerState, "recoveringAfterMiss");
     EXPECT_TRUE(s.player()->actionQueue.empty()) << "a miss throws the second away";
+
+    // After a kill, the second is taken on the first frame of the recovery, the frame of the
+    // kill itself (contacts come before the fighters' frame): a new dash at once.
+    ASSERT_TRUE(s.until([&] {
+        return s.player()->playerState == "standing" && s.nearest(1) < kStrikeDistance;
+    }));
+    s.input().queueTap({100, 300}, 0);
+    s.input().queueTap({100, 300}, 1);
+    ASSERT_TRUE(s.until([&] { return s.game().minionsKilled == 1; }, 60));
+    EXPECT_EQ(s.player()->playerState, "running") << "the queued strike starts at once";
+    EXPECT_TRUE(s.player()->actionQueue.empty());
+    EXPECT_EQ(s.player()->state, 1);
 }
 
 }  // namespace
