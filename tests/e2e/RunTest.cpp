@@ -49,6 +49,19 @@ TEST(Run, FromTheMenuToTheFirstKill) {
     EXPECT_EQ(s.player()->playerState, "recoveringAfterHit");
 }
 
+TEST(Run, LoadingAgainDuringARunStartsAFreshOne) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.startRun());
+    const engine::GameObject* firstFight = s.game().mainObject.get();
+    s.game().loadGame();
+    EXPECT_EQ(s.game().state, "loading");
+    s.game().loadGame();  // ignored while loading
+    ASSERT_TRUE(s.until([&] { return s.game().state == "playing"; }, 120));
+    EXPECT_NE(s.game().mainObject.get(), firstFight);
+    EXPECT_EQ(s.world().findAllWithTag("GameMode").size(), 1u) << "the old fight went first";
+}
+
 TEST(Run, AMissStaggersForTheHatsRecoveryTime) {
     struct Case {
         int recoveryLevel;
@@ -176,9 +189,8 @@ TEST(Run, TwoTapsInOneFrameQueueTwoStrikes) {
 
     // After a kill, the second is taken on the first frame of the recovery, the frame of the
     // kill itself (contacts come before the fighters' frame): a new dash at once.
-    ASSERT_TRUE(s.until([&] {
-        return s.player()->playerState == "standing" && s.nearest(1) < kStrikeDistance;
-    }));
+    ASSERT_TRUE(s.until(
+        [&] { return s.player()->playerState == "standing" && s.nearest(1) < kStrikeDistance; }));
     s.input().queueTap({100, 300}, 0);
     s.input().queueTap({100, 300}, 1);
     ASSERT_TRUE(s.until([&] { return s.game().minionsKilled == 1; }, 60));

@@ -9,6 +9,7 @@
 #include "match/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -89,5 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
                     MigrationCase{"ZeroCoin", {}, 0, "40", 40, "40"},
                     MigrationCase{"AlreadyConverted", 7, 250, "40", 40, "40"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(GameManager, TheViewWidensToItsFightSizeAndIsHeldThere) {
+    for (const auto& [start, frames] : {std::pair{20.0f, 34}, std::pair{40.0f, 1}}) {
+        Managers m;
+        m.start();
+        engine::GameObject& cam = m.engine->world().createObject("Main Camera");
+        cam.tag = "MainCamera";
+        auto& camera = cam.addComponent<engine::Camera>();
+        camera.orthographicSize = start;
+        for (int i = 0; i < frames; ++i)
+            m.engine->step();
+        EXPECT_GE(camera.orthographicSize, 34.0f) << start << ": wide enough after " << frames;
+        m.engine->step();
+        EXPECT_FLOAT_EQ(camera.orthographicSize, 34.0f) << start;
+    }
+}
 
 }  // namespace
