@@ -77,7 +77,9 @@ void Label::render(int pixelSize, const WidgetDraw& ctx) {
 
 void Label::draw(const WidgetDraw& ctx) {
     float size = fontSize * ctx.scale;
-    if (!(size >= 1)) size = 1;
+    // A label scaled away to nothing shows nothing, not a one-pixel speck.
+    if (!(size >= 0.5f)) return;
+    if (size < 1) size = 1;
     if (size > kLargestPixelSize) size = kLargestPixelSize;
     const int pixelSize = static_cast<int>(std::lround(size));
     if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||

@@ -146,3 +146,18 @@ TEST(Label, LabelsOfOneSizeShareOneFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Label, ScaledAwayToNothingItDrawsNothing) {
+    uitest::UiWorld ui;
+    Label& l = label(ui, "+6 SOULS");
+    l.gameObject().setLocalScale({0, 0, 0});
+    ui.engine.step();
+    EXPECT_EQ(inkIn(ui, {0, 0, 1280, 720}).count, 0) << "not even a speck";
+    l.gameObject().setLocalScale({1, 1, 1});
+    ui.engine.step();
+    EXPECT_GT(inkIn(ui, {0, 0, 1280, 720}).count, 100);
+}
+
+}  // namespace
