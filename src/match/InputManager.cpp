@@ -21,8 +21,8 @@ void InputManager::onCreate() {
     engine::claimNewestInstance(instance, this);
 }
 
-void InputManager::subscribe(ClickAction action) {
-    OnClicked.push_back(std::move(action));
+void InputManager::subscribe(const ClickAction& action) {
+    OnClicked.push_back(action);
 }
 
 void InputManager::unsubscribe(const ClickAction& action) {
@@ -52,11 +52,12 @@ void InputManager::onFrame() {
     const engine::Vec2 screen = input.screenSize();
     const int width = static_cast<int>(screen.x);
     const int height = static_cast<int>(screen.y);
+    const int leftSideEnd = width / 2;  // a whole number of pixels, rounded down
     for (const engine::Touch& touch : input.touches()) {
         if (touch.phase != engine::TouchPhase::Began) continue;
         const float x = touch.position.x;
         const float y = touch.position.y;
-        if (x < static_cast<float>(width / 2))
+        if (x < static_cast<float>(leftSideEnd))
             raise(false);
         else if (x < static_cast<float>(width) / 1.2f || y < static_cast<float>(height) / 1.2f)
             raise(true);

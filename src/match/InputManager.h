@@ -22,7 +22,7 @@ public:
         friend bool operator==(const ClickAction&, const ClickAction&) = default;
     };
 
-    void subscribe(ClickAction action);
+    void subscribe(const ClickAction& action);
     // Removes the subscription naming the same fighter and operation, if there is one.
     void unsubscribe(const ClickAction& action);
     bool hasSubscribers() const { return !OnClicked.empty(); }
