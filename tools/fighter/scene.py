@@ -1,0 +1,33 @@
+# Writes the fight scene: the player, its stopper, the two spawners and the wave director.
+import os
+import sys
+from pretty import pretty
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+R = "GameMode/Player/Rig/"
+ARM = R + "Hips/Torso/UpperArmNear"
+scene = {"objects": [{"name": "GameMode", "tag": "GameMode", "children": [
+    {"template": "Prefabs/Fighter", "name": "Player", "tag": "Player", "position": [0, -18, 0],
+     "override": [{"type": "CharacterController", "isPlayer": True,
+                   "weapon": ARM + "/ForearmNear/Hand/Weapon", "hat": R + "Hips/Torso/Head/Hat",
+                   "hand": ARM + "/ForearmNear/Hand", "head": R + "Hips/Torso/Head",
+                   "effectRotator": ARM + "/EffectRotator", "shieldEffect": R + "Shield",
+                   "rangeCollider": "GameMode/Player/Range", "stopper": "GameMode/stopper",
+                   "leftGenerator": "GameMode/LeftNpcGenerator",
+                   "rightGenerator": "GameMode/RightNpcGenerator"}],
+     "children": [{"name": "Range", "active": False, "components": [
+         {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 5.5], "offset": [3.5, 9.5]}]}]},
+    {"name": "stopper", "position": [20, -18, 0], "components": [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [1, 6], "offset": [0, 8]}]},
+    {"name": "LeftNpcGenerator", "position": [0, -18, 0],
+     "components": [{"type": "NpcGenerator", "side": 1}]},
+    {"name": "RightNpcGenerator", "position": [0, -18, 0],
+     "components": [{"type": "NpcGenerator", "side": -1}]},
+    {"name": "MasterGenerator",
+     "components": [{"type": "MasterGenerator", "player": "GameMode/Player"}]}]}]}
+with open(CONTENT + "/scenes/fight.json", "w") as f:
+    f.write("""// The fight scene, loaded on top of the menu for each run. The player stands on the ground line
+// (y = -18) of the backgrounds. Its stopper is not its child: it stays where a dash sends it,
+// and starts out of reach, where a first dash to the right would end.
+""")
+    f.write(pretty(scene) + "\n")
+print("ok")
