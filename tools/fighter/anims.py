@@ -167,7 +167,7 @@ struck("pierced_1", 1.2, [
     "Run through: doubled over the wound, then down.")
 
 # The player's stumble after a strike that found nobody: 0.75 s, the recovery at level 0.
-write("special_stagger", 0.75, [
+write("stagger", 0.75, [
     (0, STANCE_U),
     (0.18, pose(STANCE_U, hx=0.35, hy=3.25, t=-30, hd=-12, uan=125, fan=20, uaf=-45, faf=30, near=1.9, far=-1.0)),
     (0.42, pose(STANCE_U, hx=0.2, hy=3.4, t=-12, hd=0, uan=50, fan=60, uaf=35, faf=70, near=1.3, far=-1.1)),
@@ -204,7 +204,7 @@ states = [{"name": "stand", "clip": "Animations/Fighter/idle_unarmed", "loop": T
           {"name": "idle_unarmed", "clip": "Animations/Fighter/idle_unarmed", "loop": True},
           {"name": "idle_blades", "clip": "Animations/Fighter/idle_blades", "loop": True}]
 states += [{"name": n, "clip": "Animations/Fighter/" + n} for n in strikes + strucks]
-states.append({"name": "special_stagger", "clip": "Animations/Fighter/special_stagger"})
+states.append({"name": "special_stagger", "clip": "Animations/Fighter/stagger"})
 controller = {
     "parameters": [{"name": "IsPlayer", "type": "bool"}, {"name": "Speed", "type": "float"},
                    {"name": "State", "type": "int"}, {"name": "Combat", "type": "bool"}],
