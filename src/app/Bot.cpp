@@ -46,7 +46,7 @@ void Bot::act(engine::World& world, engine::Input& input) {
     const GameManager* game = GameManager::instance.get();
     if (!game) return;
     if (game->state == "playing")
-        fight(world, input);
+        fight(input);
     else if (game->state == "UI")
         pressPlay(world, input);
 }
@@ -75,8 +75,7 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
     }
 }
 
-void Bot::fight(engine::World& world, engine::Input& input) {
-    (void)world;
+void Bot::fight(engine::Input& input) {
     const CharacterController* player = CharacterController::player.get();
     if (!player) return;
     if (player->playerState != "standing" && player->playerState != "recoveringAfterHit") return;

@@ -24,7 +24,7 @@ public:
 
 private:
     void pressPlay(engine::World& world, engine::Input& input);
-    void fight(engine::World& world, engine::Input& input);
+    void fight(engine::Input& input);
 
     engine::Random random_;
     int waitFrames_ = 0;  // frames to wait before the next tap on a button

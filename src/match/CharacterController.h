@@ -119,5 +119,4 @@ private:
     void paintFigure(const engine::Color& color);
 
     float shakeX = 0, shakeY = 0;  // the camera shake's current offset
-    bool gameOverCalled_ = false;
 };
