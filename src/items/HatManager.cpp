@@ -80,11 +80,8 @@ std::optional<HatInfo> readHat(DefinitionFile& file, const engine::World& world)
 void HatManager::loadHatsFromFile() {
     for (const auto& asset : world().resources().loadAll<engine::TextAsset>(kHatFolder)) {
         DefinitionFile file(asset->text, asset->path, definitionProblems);
-        std::optional<HatInfo> info = readHat(file, world());
-        if (!info) continue;
-        hatInfoIndexes[info->index] = info->name;
-        std::string name = info->name;
-        hatInfos.insert_or_assign(std::move(name), std::move(*info));
+        if (std::optional<HatInfo> info = readHat(file, world()))
+            addToCatalogue(hatInfos, hatInfoIndexes, std::move(*info));
     }
 }
 
@@ -113,9 +110,8 @@ void HatManager::changeViewedHat(int index) {
 }
 
 void HatManager::changeViewedHat(bool next) {
-    std::optional<std::int32_t> current;
-    if (const auto it = hatInfos.find(viewedHat); it != hatInfos.end()) current = it->second.index;
-    if (const std::optional<std::int32_t> index = cycledIndex(hatInfoIndexes, current, next))
+    if (const std::optional<std::int32_t> index =
+            cycledIndex(hatInfos, hatInfoIndexes, viewedHat, next))
         changeViewedHat(static_cast<int>(*index));
 }
 

@@ -1,12 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// The rules weapons and hats share for the item the shop shows and the player takes along.
+// The rules weapons and hats share for their catalogues and for the item the shop shows and the
+// player takes along.
+
+// Files are read in path order, so a name or an index that comes twice keeps the record read
+// last.
+template <class Info>
+void addToCatalogue(std::map<std::string, Info, std::less<>>& infos,
+                    std::map<std::int32_t, std::string>& indexes, Info info) {
+    indexes[info.index] = info.name;
+    std::string name = info.name;
+    infos.insert_or_assign(std::move(name), std::move(info));
+}
 
 // The item to select for the stored name `stored`: that item if the catalogue has it, else the
 // catalogue's `fallback` ("Unarmed", "Bald"), else the item of the lowest index (0 in good
@@ -29,3 +42,13 @@ std::string resolveSelection(const std::map<std::string, Info, std::less<>>& inf
 // last going back. None for an empty catalogue.
 std::optional<std::int32_t> cycledIndex(const std::map<std::int32_t, std::string>& indexes,
                                         std::optional<std::int32_t> current, bool next);
+
+// The same, from the item named `viewed`, which may name no item.
+template <class Info>
+std::optional<std::int32_t> cycledIndex(const std::map<std::string, Info, std::less<>>& infos,
+                                        const std::map<std::int32_t, std::string>& indexes,
+                                        std::string_view viewed, bool next) {
+    const auto it = infos.find(viewed);
+    return cycledIndex(indexes, it != infos.end() ? std::optional(it->second.index) : std::nullopt,
+                       next);
+}

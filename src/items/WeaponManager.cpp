@@ -138,11 +138,8 @@ std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
 void WeaponManager::loadWeaponsFromFile() {
     for (const auto& asset : world().resources().loadAll<engine::TextAsset>(kWeaponFolder)) {
         DefinitionFile file(asset->text, asset->path, definitionProblems);
-        std::optional<WeaponInfo> info = readWeapon(file, world());
-        if (!info) continue;
-        weaponInfoIndexes[info->index] = info->name;
-        std::string name = info->name;
-        weaponInfos.insert_or_assign(std::move(name), std::move(*info));
+        if (std::optional<WeaponInfo> info = readWeapon(file, world()))
+            addToCatalogue(weaponInfos, weaponInfoIndexes, std::move(*info));
     }
 }
 
@@ -202,10 +199,8 @@ void WeaponManager::changeViewedWeapon(int index) {
 }
 
 void WeaponManager::changeViewedWeapon(bool next) {
-    std::optional<std::int32_t> current;
-    if (const auto it = weaponInfos.find(viewedWeapon); it != weaponInfos.end())
-        current = it->second.index;
-    if (const std::optional<std::int32_t> index = cycledIndex(weaponInfoIndexes, current, next))
+    if (const std::optional<std::int32_t> index =
+            cycledIndex(weaponInfos, weaponInfoIndexes, viewedWeapon, next))
         changeViewedWeapon(static_cast<int>(*index));
 }
 
