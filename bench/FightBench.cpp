@@ -53,7 +53,7 @@ struct Fight {
         engine->step();
         GameManager::instance->bossMode = true;  // the benchmark sends its own wave
         GameManager::instance->loadGame();
-        for (int i = 0; i < 600 && GameManager::instance->state != "playing"; ++i)
+        for (int i = 0; i < 600 && GameManager::instance->state() != GameState::Playing; ++i)
             engine->step();
         engine::GameObject* director = w.find("MasterGenerator");
         auto* waves = director ? director->getComponent<MasterGenerator>() : nullptr;
@@ -68,7 +68,7 @@ struct Fight {
     // standing rather than staggering, so it never stops.
     void frame() {
         CharacterController* p = CharacterController::player.get();
-        if (p && p->playerState == "standing" && p->actionQueue.empty()) {
+        if (p && p->playerState() == PlayerState::Standing && p->actionQueue.empty()) {
             p->lastHitProcced = true;
             p->hitButtonPressed(toTheRight);
             toTheRight = !toTheRight;

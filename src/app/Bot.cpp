@@ -45,9 +45,9 @@ Bot::Bot(std::uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
 void Bot::act(engine::World& world, engine::Input& input) {
     const GameManager* game = GameManager::instance.get();
     if (!game) return;
-    if (game->state == "playing")
+    if (game->state() == GameState::Playing)
         fight(input);
-    else if (game->state == "UI")
+    else if (game->state() == GameState::UI)
         pressPlay(world, input);
 }
 
@@ -78,7 +78,8 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
 void Bot::fight(engine::Input& input) {
     const CharacterController* player = CharacterController::player.get();
     if (!player) return;
-    if (player->playerState != "standing" && player->playerState != "recoveringAfterHit") return;
+    const PlayerState now = player->playerState();
+    if (now != PlayerState::Standing && now != PlayerState::RecoveringAfterHit) return;
     if (!player->actionQueue.empty()) return;
     const WeaponManager* weapons = WeaponManager::instance.get();
     float range = 0;

@@ -15,7 +15,7 @@ namespace sidestrike {
 namespace {
 
 nlohmann::ordered_json fighter(const CharacterController& c) {
-    return {{"x", c.gameObject().position().x}, {"side", c.side}, {"state", c.state}};
+    return {{"x", c.gameObject().position().x}, {"side", c.side}, {"state", value(c.state())}};
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ void Trace::record(engine::World& world) {
     line["timeScale"] = world.clock().timeScale();
 
     const GameManager* game = GameManager::instance.get();
-    line["state"] = game ? nlohmann::ordered_json(game->state) : nlohmann::ordered_json();
+    line["state"] =
+        game ? nlohmann::ordered_json(std::string(name(game->state()))) : nlohmann::ordered_json();
     line["difficulty"] = game ? game->difficulty : 0.0f;
     line["score"] = game ? game->currentScore : 0;
     line["soulsCollected"] = game ? game->soulsCollected : 0;
@@ -44,7 +45,7 @@ void Trace::record(engine::World& world) {
     const CharacterController* player = CharacterController::player.get();
     if (player) {
         nlohmann::ordered_json p = fighter(*player);
-        p["playerState"] = player->playerState;
+        p["playerState"] = std::string(name(player->playerState()));
         line["player"] = std::move(p);
     } else {
         line["player"] = nullptr;

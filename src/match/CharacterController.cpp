@@ -58,7 +58,7 @@ const auto registration = engine::registerComponent<CC>("CharacterController")
 constexpr std::size_t kMaxQueuedRequests = 64;
 
 bool playing() {
-    return GameManager::instance && GameManager::instance->state == "playing";
+    return GameManager::instance && GameManager::instance->state() == GameState::Playing;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void CharacterController::onDestroy() {
 }
 
 void CharacterController::onFirstFrame() {
-    playerState = "standing";
+    playerState_ = PlayerState::Standing;
     actionQueue.clear();
     engine::Animator* animator = anim.get();
     if (!isPlayer) {
@@ -111,6 +111,14 @@ engine::RigidBody2D* CharacterController::body() const {
     return getComponent<engine::RigidBody2D>();
 }
 
+void CharacterController::startDying() {
+    playerState_ = PlayerState::Dying;
+}
+
+void CharacterController::recoverAfterHit() {
+    playerState_ = PlayerState::RecoveringAfterHit;
+}
+
 void CharacterController::setSpeed(float speed) {
     if (engine::Animator* a = anim.get()) a->speed = speed;
 }
@@ -118,13 +126,15 @@ void CharacterController::setSpeed(float speed) {
 // ---- the player's strike requests
 
 void CharacterController::hitButtonPressed(bool isRight) {
-    if (playerState != "standing" && playerState != "recoveringAfterHit") return;
+    if (playerState_ != PlayerState::Standing && playerState_ != PlayerState::RecoveringAfterHit)
+        return;
     forceLastHitNpcAnimation();
     if (actionQueue.size() < kMaxQueuedRequests) actionQueue.push_back(isRight ? -1 : 1);
 }
 
 void CharacterController::updateInput() {
-    if (playerState != "standing" && playerState != "recoveringAfterHit") return;
+    if (playerState_ != PlayerState::Standing && playerState_ != PlayerState::RecoveringAfterHit)
+        return;
     if (actionQueue.empty()) return;
     const std::int32_t request = actionQueue.front();
     actionQueue.pop_front();
@@ -166,8 +176,8 @@ void CharacterController::hit() {
         hitString = weapons->getHitAnimationString();
     if (rangeCollider) rangeCollider->gameObject().setActive(true);
     placeStopper();
-    state = 1;
-    playerState = "running";
+    state_ = ActionCode::Striking;
+    playerState_ = PlayerState::Running;
     if (engine::RigidBody2D* b = body()) b->setVelocity({static_cast<float>(side) * 100.0f, 0});
 }
 
@@ -204,13 +214,13 @@ void CharacterController::arriveAtStopper() {
     actionQueue.clear();
     if (lastHitProcced) {
         lastHitProcced = false;
-        playerState = "standing";
+        playerState_ = PlayerState::Standing;
         return;
     }
     if (GameManager::instance) GameManager::instance->missed();
-    if (playerState == "dying") return;
+    if (playerState_ == PlayerState::Dying) return;
     if (engine::Animator* a = anim.get()) a->play("special_stagger");
-    playerState = "recoveringAfterMiss";
+    playerState_ = PlayerState::RecoveringAfterMiss;
     const float recovery = HatManager::instance ? HatManager::instance->getRecoveryTime() : 0.75f;
     duration = world().clock().time() + recovery;
 }
@@ -220,33 +230,33 @@ void CharacterController::arriveAtStopper() {
 void CharacterController::updateAnimations() {
     engine::Animator* a = anim.get();
     if (isPlayer) {
-        if (a && playerState == "standing" && previousPlayerState != "standing" &&
-            WeaponManager::instance)
+        if (a && playerState_ == PlayerState::Standing &&
+            previousPlayerState_ != PlayerState::Standing && WeaponManager::instance)
             a->crossFade(WeaponManager::instance->getIdleAnimationString(true), 0.4f);
-        previousPlayerState = playerState;
+        previousPlayerState_ = playerState_;
         return;
     }
     if (taggedDead() || !a) return;
     const engine::RigidBody2D* b = body();
     a->setFloat("Speed", b ? std::abs(b->velocity().x) / 30.0f : 0.0f);
-    a->setInt("State", state);
+    a->setInt("State", value(state_));
 }
 
 void CharacterController::updatePlaybackAndRecovery() {
     const double now = world().clock().time();
-    if (playerState == "recoveringAfterHit") {
-        if (state == 2 && duration3 < now) {
+    if (playerState_ == PlayerState::RecoveringAfterHit) {
+        if (state_ == ActionCode::BlowLanded && duration3 < now) {
             setSpeed(1);
-            playerState = "standing";
+            playerState_ = PlayerState::Standing;
         }
-    } else if (playerState == "recoveringAfterMiss") {
+    } else if (playerState_ == PlayerState::RecoveringAfterMiss) {
         setSpeed(1);
-        if (duration < now) playerState = "standing";
-    } else if (playerState == "running") {
+        if (duration < now) playerState_ = PlayerState::Standing;
+    } else if (playerState_ == PlayerState::Running) {
         setSpeed(3);
         engine::Animator* a = anim.get();
         if (a && a->currentStateName() != hitString) a->play(hitString);
-    } else if (playerState == "dying" || playerState == "standing") {
+    } else if (playerState_ == PlayerState::Dying || playerState_ == PlayerState::Standing) {
         setSpeed(1);
     }
 }
@@ -256,16 +266,18 @@ void CharacterController::animHit() {
         enemyAnimHit();
         return;
     }
-    state = 2;
-    if (playerState == "standing") return;
+    state_ = ActionCode::BlowLanded;
+    if (playerState_ == PlayerState::Standing) return;
     forceLastHitNpcAnimation();
     setSpeed(0.1f);
 }
 
 void CharacterController::animHitComplete() {
-    state = 0;
-    if (!isPlayer || playerState == "dying" || playerState == "recoveringAfterMiss") return;
-    if (playerState != "running") playerState = "standing";
+    state_ = ActionCode::Idle;
+    if (!isPlayer || playerState_ == PlayerState::Dying ||
+        playerState_ == PlayerState::RecoveringAfterMiss)
+        return;
+    if (playerState_ != PlayerState::Running) playerState_ = PlayerState::Standing;
     setSpeed(1);
     if (engine::Animator* a = anim.get()) a->setBool("Combat", false);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "match/FighterState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -33,11 +35,8 @@ public:
     // Both roles.
     bool isPlayer = false;
     engine::Ref<engine::GameObject> rig;
-    engine::Ref<engine::Animator> anim;  // the rig's animator, taken at creation
-    std::int32_t side = 1;               // +1 faces right, -1 faces left
-    std::int32_t state = 0;  // 0 idle or walking, 1 striking, 2 blow landed, 4 stopped, -1 dead
-    std::string playerState = "standing";
-    std::string previousPlayerState;
+    engine::Ref<engine::Animator> anim;    // the rig's animator, taken at creation
+    std::int32_t side = 1;                 // +1 faces right, -1 faces left
     std::deque<std::int32_t> actionQueue;  // -1 strike to the right, +1 to the left
     engine::Ref<engine::GameObject> stopper;
 
@@ -88,6 +87,13 @@ public:
 
     engine::RigidBody2D* body() const;
 
+    ActionCode state() const { return state_; }
+    PlayerState playerState() const { return playerState_; }
+    // The player's part in an enemy's end: a kill pauses the strike at its impact, whatever the
+    // player was doing; an enemy's attack leaves the player dying for the rest of the run.
+    void startDying();
+    void recoverAfterHit();
+
 protected:
     void onCreate() override;
     void onFirstFrame() override;
@@ -118,5 +124,9 @@ private:
     void setBodyColliderEnabled(bool on);
     void paintFigure(const engine::Color& color);
 
+    ActionCode state_ = ActionCode::Idle;
+    PlayerState playerState_ = PlayerState::Standing;
+    // playerState_ at the previous frame's animation step; none before the first.
+    std::optional<PlayerState> previousPlayerState_;
     float shakeX = 0, shakeY = 0;  // the camera shake's current offset
 };

@@ -42,11 +42,11 @@ CharacterController* thePlayer() {
 void CharacterController::npcLogic() {
     engine::RigidBody2D* b = body();
     const CharacterController* p = thePlayer();
-    if (p && p->playerState == "dying") {
+    if (p && p->playerState() == PlayerState::Dying) {
         if (b) b->setVelocity({0, 0});
         return;
     }
-    if (state != 0) return;
+    if (state_ != ActionCode::Idle) return;
     const engine::GameObject* front = npcInFront.get();
     if (facingPlayer || (front && front->tag != "Dead")) {
         const float d = GameManager::instance ? GameManager::instance->difficulty : 3.0f;
@@ -69,7 +69,7 @@ void CharacterController::deadNpcAnimation() {
 
 void CharacterController::endOfRun() {
     const CharacterController* p = thePlayer();
-    if (!p || p->playerState != "dying" || endingNpc) return;
+    if (!p || p->playerState() != PlayerState::Dying || endingNpc) return;
     endingNpc = true;
     if (isPlayer || taggedDead()) return;
     if (engine::Animator* a = anim.get()) a->setEnabled(false);
@@ -87,10 +87,12 @@ void CharacterController::enemyTriggered(engine::Component& other) {
     // A dead enemy is never killed twice, and a dying player is never attacked twice: two
     // contacts of one physics step would otherwise count a kill or a death twice.
     if (name == "Range") {
-        if (p->playerState != "dying") killed(false);
+        if (p->playerState() != PlayerState::Dying) killed(false);
         return;
     }
-    if (name != "Player" || p->playerState == "running" || p->playerState == "dying") return;
+    if (name != "Player" || p->playerState() == PlayerState::Running ||
+        p->playerState() == PlayerState::Dying)
+        return;
     const bool blocked = HatManager::instance && HatManager::instance->blockProc();
     if (!blocked) {
         if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
@@ -104,9 +106,9 @@ void CharacterController::enemyTriggered(engine::Component& other) {
 void CharacterController::enemyHit() {
     CharacterController* p = thePlayer();
     if (!p) return;
-    p->playerState = "dying";
+    p->startDying();
     endingNpc = true;
-    state = 1;
+    state_ = ActionCode::Striking;
     p->stopAllSequences();
     if (engine::Animator* a = anim.get(); a && WeaponManager::instance)
         a->play(WeaponManager::instance->getHitAnimationString());
@@ -122,19 +124,19 @@ void CharacterController::enemyHit() {
 
 void CharacterController::gotHit() {
     const CharacterController* p = thePlayer();
-    if (isPlayer || (p && p->state == 4)) {
+    if (isPlayer || (p && p->state() == ActionCode::Stopped)) {
         actionQueue.clear();
         setSpeed(1);
-        state = 4;
+        state_ = ActionCode::Stopped;
         return;
     }
-    state = 0;
+    state_ = ActionCode::Idle;
     stopAllSequences();
     startSequence("die", die(false));
 }
 
 void CharacterController::killed(bool effectKill) {
-    if (taggedDead() || state == 4 || state == -1) return;
+    if (taggedDead() || state_ == ActionCode::Stopped || state_ == ActionCode::SentToDie) return;
     randomGotHitString = effectKill;
     setBodyColliderEnabled(false);
     if (engine::GameObject* s = stopper.get()) world().destroy(*s);
@@ -144,9 +146,9 @@ void CharacterController::killed(bool effectKill) {
     if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
     if (p) {
         if (engine::RigidBody2D* b = p->body()) b->setVelocity({0, 0});
-        p->playerState = "recoveringAfterHit";
+        p->recoverAfterHit();
     }
-    state = 4;
+    state_ = ActionCode::Stopped;
     if (GameManager::instance) GameManager::instance->enemyKilled(effectKill);
 }
 
@@ -165,7 +167,7 @@ engine::Sequence CharacterController::die(bool end) {
         g->removeNpc(*this);
         --g->count;
     }
-    state = -1;
+    state_ = ActionCode::SentToDie;
     if (!end) lastHitNpc = this;
     const double decay = clock.time() + 3;
 
@@ -186,7 +188,7 @@ engine::Sequence CharacterController::die(bool end) {
 
 void CharacterController::enemyAnimHit() {
     CharacterController* p = thePlayer();
-    state = 2;
+    state_ = ActionCode::BlowLanded;
     if (p) {
         if (engine::Animator* a = p->anim.get()) a->setEnabled(true);
     }
@@ -194,7 +196,7 @@ void CharacterController::enemyAnimHit() {
     if (WeaponManager::instance) WeaponManager::instance->dropWeapon();
     invoke("gameOver", 3);
     if (p) {
-        p->playerState = "dying";
+        p->startDying();
         if (engine::Animator* a = p->anim.get(); a && WeaponManager::instance)
             a->play(WeaponManager::instance->getGotHitAnimationString());
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "economy/EconomyManager.h"
@@ -76,7 +77,7 @@ void GameManager::onFrame() {
 // A phone game stops when the player looks away: losing the focus or going to the background
 // pauses a run in play, as the back key would.
 void GameManager::pauseWhenAway() {
-    if (state != "playing" || !world().hasInput()) return;
+    if (state_ != GameState::Playing || !world().hasInput()) return;
     const engine::Input& input = world().input();
     if (!input.appEvent(engine::AppEvent::FocusLost) &&
         !input.appEvent(engine::AppEvent::EnteredBackground))
@@ -95,7 +96,7 @@ void GameManager::updateCamera() {
     else if (s > kZoom)
         s = kZoom;
 
-    if (state != "playing") return;
+    if (state_ != GameState::Playing) return;
     const CharacterController* p = CharacterController::player.get();
     const engine::GameObject* head = p ? p->head.get() : nullptr;
     if (!head) return;
@@ -107,9 +108,9 @@ void GameManager::updateCamera() {
 }
 
 void GameManager::loadGame() {
-    if (state == "loading") return;
+    if (state_ == GameState::Loading) return;
     newGame();
-    state = "loading";
+    state_ = GameState::Loading;
     const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
     show(gameHighscoreText, std::to_string(best));
     show(gameScoreText, "0");
@@ -148,7 +149,7 @@ engine::Sequence GameManager::loadGameMode() {
     if (p) {
         if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
     }
-    state = "playing";
+    state_ = GameState::Playing;
     mainObject = world().findWithTag("GameMode");
 }
 
@@ -163,7 +164,12 @@ void GameManager::loadBackground() {
 }
 
 void GameManager::changeState(std::string newState) {
-    state = std::move(newState);
+    if (const std::optional<GameState> s = gameStateNamed(newState)) {
+        state_ = *s;
+        return;
+    }
+    std::fprintf(stderr, "sidestrike: GameManager.changeState: no game state \"%s\"\n",
+                 newState.c_str());
 }
 
 void GameManager::enemyKilled(bool effectKill) {
@@ -194,7 +200,7 @@ void GameManager::gameOver() {
     // otherwise count the death, the kills and the souls twice.
     if (runOver_) return;
     runOver_ = true;
-    state = "UI";
+    state_ = GameState::UI;
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
         stats->saveOnDeath(currentScore, minionsKilled, bossesKilled,

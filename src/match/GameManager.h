@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "match/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/physics/PhysicsMaterial2D.h"
@@ -20,7 +21,6 @@ public:
     // The newest game controller.
     static engine::Ref<GameManager> instance;
 
-    std::string state = "UI";  // "UI", "loading" or "playing"
     float difficulty = 3.0f;
     std::int32_t currentScore = 0;
     std::int32_t soulsCollected = 0;
@@ -35,7 +35,11 @@ public:
     bool bossMode = false;
     std::optional<engine::PhysicsMaterial2D> bouncyMaterial;
 
+    GameState state() const { return state_; }
+
     void loadGame();
+    // For the layout's controls: `newState` is a state's text ("UI", "bossFight", ...); a text
+    // that names no state is reported and changes nothing.
     void changeState(std::string newState);
     void enemyKilled(bool effectKill);
     void missed();
@@ -57,5 +61,6 @@ private:
     void updateCamera();
     void pauseWhenAway();
 
+    GameState state_ = GameState::UI;
     bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
 };

@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
+#include "support/StatePrinters.h"
 
 namespace e2e {
 
@@ -107,7 +108,7 @@ public:
             return false;
         if (!until([&] { return UIManager::instance->currentScreen->isOpen; })) return false;
         if (!press("loadGame")) return false;
-        return until([&] { return game().state == "playing" && player(); });
+        return until([&] { return game().state() == GameState::Playing && player(); });
     }
 
     // The living enemies of one side (+1 the left spawner's, -1 the right one's).

@@ -30,7 +30,7 @@ std::vector<std::string> slotTexts(GameSession& s, int slot = 0) {
 TEST(Run, FromTheMenuToTheFirstKill) {
     Device phone;
     GameSession s(phone);
-    EXPECT_EQ(s.game().state, "UI");
+    EXPECT_EQ(s.game().state(), GameState::UI);
     ASSERT_TRUE(s.startRun());
     EXPECT_EQ(s.screen(), "GameScreen");
     EXPECT_FLOAT_EQ(s.game().difficulty, 3.0f);
@@ -46,7 +46,7 @@ TEST(Run, FromTheMenuToTheFirstKill) {
     EXPECT_FLOAT_EQ(s.game().difficulty, 3.0225f);
     EXPECT_EQ(EconomyManager::instance->souls, 6);
     EXPECT_EQ(slotTexts(s).back(), "+6 SOULS");
-    EXPECT_EQ(s.player()->playerState, "recoveringAfterHit");
+    EXPECT_EQ(s.player()->playerState(), PlayerState::RecoveringAfterHit);
 }
 
 TEST(Run, LoadingAgainDuringARunStartsAFreshOne) {
@@ -55,9 +55,9 @@ TEST(Run, LoadingAgainDuringARunStartsAFreshOne) {
     ASSERT_TRUE(s.startRun());
     const engine::GameObject* firstFight = s.game().mainObject.get();
     s.game().loadGame();
-    EXPECT_EQ(s.game().state, "loading");
+    EXPECT_EQ(s.game().state(), GameState::Loading);
     s.game().loadGame();  // ignored while loading
-    ASSERT_TRUE(s.until([&] { return s.game().state == "playing"; }, 120));
+    ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::Playing; }, 120));
     EXPECT_NE(s.game().mainObject.get(), firstFight);
     EXPECT_EQ(s.world().findAllWithTag("GameMode").size(), 1u) << "the old fight went first";
 }
@@ -77,11 +77,13 @@ TEST(Run, AMissStaggersForTheHatsRecoveryTime) {
         GameSession s(phone);
         ASSERT_TRUE(s.startRun());
         s.input().queueKey(engine::Key::Right);
-        ASSERT_TRUE(s.until([&] { return s.player()->playerState == "recoveringAfterMiss"; }, 60));
+        ASSERT_TRUE(s.until(
+            [&] { return s.player()->playerState() == PlayerState::RecoveringAfterMiss; }, 60));
         const double missedAt = s.world().clock().time();
         EXPECT_EQ(slotTexts(s).back(), "MISSED!");
         s.input().queueKey(engine::Key::Left);  // dropped: no request while staggering
-        ASSERT_TRUE(s.until([&] { return s.player()->playerState == "standing"; }, 120));
+        ASSERT_TRUE(
+            s.until([&] { return s.player()->playerState() == PlayerState::Standing; }, 120));
         EXPECT_NEAR(s.world().clock().time() - missedAt, c.seconds, 1.5 / 60) << c.recoveryLevel;
         EXPECT_TRUE(s.player()->actionQueue.empty());
     }
@@ -95,19 +97,19 @@ TEST(Run, TheRunEndsThreeSecondsOfGameTimeAfterTheBlowLands) {
     ASSERT_TRUE(s.until([&] {
         for (int side : {1, -1}) {
             for (CharacterController* e : s.enemies(side)) {
-                if (e->state == 2) attacker = e;
+                if (e->state() == ActionCode::BlowLanded) attacker = e;
             }
         }
         return attacker != nullptr;
     }));
     const double landed = s.world().clock().time();
-    EXPECT_EQ(s.player()->playerState, "dying");
-    EXPECT_EQ(s.game().state, "playing") << "the death itself does not end the run";
+    EXPECT_EQ(s.player()->playerState(), PlayerState::Dying);
+    EXPECT_EQ(s.game().state(), GameState::Playing) << "the death itself does not end the run";
     for (int side : {1, -1}) {
         for (CharacterController* e : s.enemies(side))
             EXPECT_EQ(e, attacker) << "every other enemy was sent to die";
     }
-    ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }, 400));
+    ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::UI; }, 400));
     EXPECT_NEAR(s.world().clock().time() - landed, 3.0, 1.5 / 60);
     EXPECT_TRUE(s.until([&] { return s.screen() == "GameOverScreen"; }, 120));
 
@@ -121,7 +123,7 @@ TEST(Run, BackgroundsAlternateAcrossRunsAndLaunches) {
     const auto oneRun = [&](GameSession& s) {
         ASSERT_TRUE(s.startRun());
         seen.push_back(s.game().backgroundObject->name);
-        ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }));
+        ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::UI; }));
     };
     {
         GameSession first(phone);
@@ -180,23 +182,25 @@ TEST(Run, TwoTapsInOneFrameQueueTwoStrikes) {
     s.input().queueTap({100, 300}, 0);
     s.input().queueTap({1000, 300}, 1);
     s.frames(1);
-    EXPECT_EQ(s.player()->playerState, "running");
+    EXPECT_EQ(s.player()->playerState(), PlayerState::Running);
     EXPECT_EQ(s.player()->side, -1) << "the first, to the left, is under way";
     EXPECT_EQ(s.player()->actionQueue.size(), 1u);
-    ASSERT_TRUE(s.until([&] { return s.player()->playerState != "running"; }, 60));
-    EXPECT_EQ(s.player()->playerState, "recoveringAfterMiss");
+    ASSERT_TRUE(s.until([&] { return s.player()->playerState() != PlayerState::Running; }, 60));
+    EXPECT_EQ(s.player()->playerState(), PlayerState::RecoveringAfterMiss);
     EXPECT_TRUE(s.player()->actionQueue.empty()) << "a miss throws the second away";
 
     // After a kill, the second is taken on the first frame of the recovery, the frame of the
     // kill itself (contacts come before the fighters' frame): a new dash at once.
-    ASSERT_TRUE(s.until(
-        [&] { return s.player()->playerState == "standing" && s.nearest(1) < kStrikeDistance; }));
+    ASSERT_TRUE(s.until([&] {
+        return s.player()->playerState() == PlayerState::Standing && s.nearest(1) < kStrikeDistance;
+    }));
     s.input().queueTap({100, 300}, 0);
     s.input().queueTap({100, 300}, 1);
     ASSERT_TRUE(s.until([&] { return s.game().minionsKilled == 1; }, 60));
-    EXPECT_EQ(s.player()->playerState, "running") << "the queued strike starts at once";
+    EXPECT_EQ(s.player()->playerState(), PlayerState::Running)
+        << "the queued strike starts at once";
     EXPECT_TRUE(s.player()->actionQueue.empty());
-    EXPECT_EQ(s.player()->state, 1);
+    EXPECT_EQ(s.player()->state(), ActionCode::Striking);
 }
 
 }  // namespace
@@ -232,11 +236,11 @@ TEST(Run, AHatBlocksOneFatalBlowPerRun) {
     ASSERT_TRUE(s.until([&] { return s.game().hatBlocks == 1; }));
     EXPECT_TRUE(HatManager::instance->dropped);
     EXPECT_EQ(s.game().minionsKilled, 1) << "the blocked enemy dies as if struck";
-    EXPECT_NE(s.player()->playerState, "dying");
-    ASSERT_TRUE(s.until([&] { return s.player()->playerState == "dying"; }))
+    EXPECT_NE(s.player()->playerState(), PlayerState::Dying);
+    ASSERT_TRUE(s.until([&] { return s.player()->playerState() == PlayerState::Dying; }))
         << "the next enemy to arrive gets through";
     EXPECT_EQ(s.game().hatBlocks, 1);
-    ASSERT_TRUE(s.until([&] { return s.game().state == "UI"; }));
+    ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::UI; }));
     EXPECT_EQ(s.prefs->getInt("hatBlocks", 0), 1);
 }
 
@@ -256,7 +260,7 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
     ASSERT_TRUE(s.until([&] {
         for (int side : {1, -1}) {
             for (CharacterController* e : s.enemies(side)) {
-                if (e->state == 2) return true;
+                if (e->state() == ActionCode::BlowLanded) return true;
             }
         }
         return false;

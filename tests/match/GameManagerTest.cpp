@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "support/StatePrinters.h"
 
 namespace {
 
@@ -108,6 +109,22 @@ TEST(GameManager, TheViewWidensToItsFightSizeAndIsHeldThere) {
         EXPECT_GE(camera.orthographicSize, 34.0f) << start << ": wide enough after " << frames;
         m.engine->step();
         EXPECT_FLOAT_EQ(camera.orthographicSize, 34.0f) << start;
+    }
+}
+
+TEST(GameManager, TheLayoutChangesTheStateByItsText) {
+    Managers m;
+    m.start();
+    EXPECT_EQ(m.game->state(), GameState::UI);
+    for (const char* text :
+         {"loading", "playing", "bossFight", "bossFightClosing", "bossFightLost", "UI"}) {
+        m.game->changeState(text);
+        EXPECT_EQ(name(m.game->state()), text);
+    }
+    m.game->changeState("bossFight");
+    for (const char* text : {"", "Playing", "playing ", "boss"}) {
+        m.game->changeState(text);
+        EXPECT_EQ(m.game->state(), GameState::BossFight) << "\"" << text << "\" names no state";
     }
 }
 

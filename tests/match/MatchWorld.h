@@ -8,6 +8,7 @@
 #include "match/MasterGenerator.h"
 #include "match/NpcGenerator.h"
 #include "platform/engine/Engine.h"
+#include "support/StatePrinters.h"
 #include "support/TempContent.h"
 
 namespace matchtest {
