@@ -43,6 +43,21 @@ public:
         fs::temp_directory_path() / ("sidestrike-game-" + std::to_string(std::random_device{}()));
 };
 
+// A copy of the real content that a test may change, removed afterwards.
+class ContentCopy {
+public:
+    ContentCopy() { fs::copy(SIDESTRIKE_SOURCE_CONTENT, root, fs::copy_options::recursive); }
+    ~ContentCopy() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    fs::path root = fs::temp_directory_path() /
+                    ("sidestrike-content-" + std::to_string(std::random_device{}()));
+};
+
 // One launch of the real game, headless, on the real content: the menu scene is loaded as the
 // executable loads it, and the test plays through the game's own controls.
 class GameSession {

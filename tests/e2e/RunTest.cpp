@@ -208,18 +208,11 @@ TEST(Run, TwoTapsInOneFrameQueueTwoStrikes) {
 namespace {
 
 // The real content with one more hat, whose tier makes every block certain.
-struct ContentWithAegis {
-    e2e::fs::path root = e2e::fs::temp_directory_path() /
-                         ("sidestrike-aegis-" + std::to_string(std::random_device{}()));
+struct ContentWithAegis : e2e::ContentCopy {
     ContentWithAegis() {
-        e2e::fs::copy(SIDESTRIKE_SOURCE_CONTENT, root, e2e::fs::copy_options::recursive);
         std::ofstream(root / "Hats/Definitions/Aegis.txt")
             << "Name: Aegis\nPrice: 0\nU1: 0\nU2: 5\nIndex: 3\n";
         e2e::fs::copy_file(root / "Hats/Sprites/Cap.svg", root / "Hats/Sprites/Aegis.svg");
-    }
-    ~ContentWithAegis() {
-        std::error_code ec;
-        e2e::fs::remove_all(root, ec);
     }
 };
 
