@@ -57,7 +57,9 @@ void GameManager::onFirstFrame() {
 
 void GameManager::convertOldPrefs() {
     engine::Prefs& prefs = world().prefs();
-    // Marked first, so that the migration runs at most once even if a later step fails.
+    // Marked first, so that the migration runs at most once even if a later step fails; saved
+    // with the balance it brings, so that a kill in between cannot mark it done without it.
+    engine::Prefs::Batch batch(prefs);
     prefs.setInt("converted", 1);
     const std::int32_t coin = prefs.getInt("coin", 0);
     if (coin == 0) return;
@@ -195,6 +197,8 @@ void GameManager::gameOver() {
     if (runOver_) return;
     runOver_ = true;
     state = "UI";
+    // The balance and the statistics of the run reach the store together or not at all.
+    engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
         stats->saveOnDeath(currentScore, minionsKilled, bossesKilled,
