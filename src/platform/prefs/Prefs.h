@@ -22,8 +22,8 @@ class Checkpointer;
 // it, and reading a key as the kind it does not hold gives the caller's default, which is how old
 // keys are told apart when the game migrates them.
 //
-// Every write is its own transaction and survives the process being killed the moment it
-// returns (a Batch makes several writes one transaction), though not a power cut: a write hands its
+// Every write outside a Batch is its own transaction, and every transaction survives the
+// process being killed the moment it returns, though not a power cut: a write hands its
 // page to the system's file cache and does not wait for the disk. The write-ahead log is copied
 // back into the database by a thread of the store's own, which takes the disk syncs; the game may
 // also ask for that at a scene load. Two kinds of write do touch the disk: the first one after the
