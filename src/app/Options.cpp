@@ -1,7 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace sidestrike {
 
@@ -13,10 +14,31 @@ bool parseWhole(const std::string& text, std::uint64_t& out) {
     return ec == std::errc{} && ptr == end && !text.empty();
 }
 
+// A frame shorter than this would take a run of minutes to hours of frames; one longer than the
+// upper bound moves a dash through an enemy between two frames.
+constexpr double kShortestFrame = 1.0 / 1000;
+constexpr double kLongestFrame = 1.0 / 4;
+
 bool parseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out) && out > 0 && out <= 1;
+    return ec == std::errc{} && ptr == end && out >= kShortestFrame && out <= kLongestFrame;
+}
+
+// Refused here, before anything is opened, with the flags' exit status: a script that is not
+// there is a mistyped command, not broken content.
+bool checkInputFile(const std::string& file, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = "--input names a folder, not an input script: \"" + file + "\"";
+        return false;
+    }
+    if (!std::filesystem::exists(status)) {
+        error = "--input names no file: \"" + file + "\"";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -28,7 +50,8 @@ const char* usage() {
            "  --seed N            seed the random source (the same seed and input give the same "
            "run)\n"
            "  --input FILE        play an input script (JSON lines, see README)\n"
-           "  --frame-time S      length of a headless frame in seconds (default 1/60)\n"
+           "  --frame-time S      length of a headless frame in seconds, 0.001 to 0.25 (default "
+           "1/60)\n"
            "  --prefs FILE        keep the saved progress in FILE\n"
            "  --screenshot FILE   save the last frame as a PNG picture\n"
            "  --width W           window (or headless picture) width in pixels (default 1280)\n"
@@ -71,6 +94,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = a + " takes a whole number, not \"" + v + "\"";
                 return std::nullopt;
             }
+            // No frames or no runs would be a run that ends before it starts.
+            if (n == 0 && a != "--seed") {
+                error = a + " takes a whole number of 1 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
             (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.runs) = n;
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return std::nullopt;
@@ -89,13 +117,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, o.frameTime)) {
-                error = "--frame-time takes seconds above 0 and at most 1, not \"" + v + "\"";
+                error = "--frame-time takes seconds from 0.001 to 0.25, not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--input") {
-            if (!value(o.inputFile)) return std::nullopt;
+            if (!value(o.inputFile) || !checkInputFile(o.inputFile, error)) return std::nullopt;
         } else if (a == "--prefs") {
             if (!value(o.prefsFile)) return std::nullopt;
+            // Empty would mean the player's own saves, the one file a command must name to use.
+            if (o.prefsFile.empty()) {
+                error = "--prefs needs a file name, not an empty one";
+                return std::nullopt;
+            }
         } else if (a == "--content") {
             if (!value(o.contentDir)) return std::nullopt;
         } else {

@@ -26,7 +26,8 @@ struct Options {
     bool help = false;
 };
 
-// Parses argv; on a bad flag or value returns nothing and sets `error`.
+// Parses argv; on a bad flag or value returns nothing and sets `error`. An --input file that is
+// missing or a folder is a bad value.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usage();
 

@@ -42,6 +42,9 @@ int run(const sidestrike::Options& options, const char* argv0) {
     const std::filesystem::path prefsFile = options.prefsFile.empty()
                                                 ? engine::Prefs::defaultFile()
                                                 : std::filesystem::path(options.prefsFile);
+    // A look at saves that do not exist must not make them.
+    std::error_code ec;
+    if (options.printPrefs && !std::filesystem::exists(prefsFile, ec)) return 0;
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(prefsFile, message);
     if (!message.empty()) std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
 

@@ -46,6 +46,8 @@ void EconomyManager::gainSouls(std::int64_t amount, bool save) {
 bool EconomyManager::trySpendSouls(std::int64_t amount, bool save) {
     // Only an overflowed upgrade cost can be negative; paying it would hand out souls.
     if (amount < 0 || souls < amount) return false;
+    // The spending statistic and the balance are saved together or not at all.
+    engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (StatManager::instance) StatManager::instance->spendSoul(amount);
     souls -= amount;  // 0 <= amount <= souls, so this cannot overflow
     updateSoulTexts();

@@ -68,6 +68,8 @@ void StatManager::Initialize() {
 void StatManager::saveOnDeath(std::int32_t score, std::int32_t kills, std::int32_t killsBoss,
                               std::int64_t souls, std::int32_t hbs) {
     const bool store = world().hasPrefs();
+    // A finished run's figures are saved together or not at all.
+    engine::Prefs::Batch batch(store ? &world().prefs() : nullptr);
     // An equal score is not a new best, so the stored one is left alone.
     if (score > highestScore) {
         highestScore = score;

@@ -27,6 +27,13 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
     return saturating(a, b);
 }
 
+std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b) {
+    std::int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? std::numeric_limits<std::int64_t>::max()
+                              : std::numeric_limits<std::int64_t>::min();
+}
+
 std::int64_t parseStoredWide(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);

@@ -9,6 +9,7 @@
 // a huge credit into a huge debt, so every addition stops at the bounds of its type instead.
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 std::int32_t saturatingAdd(std::int32_t a, std::int32_t b);
+std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b);
 
 // The store's integers are 32 bits wide, so 64-bit figures are kept as decimal text. A text that
 // is not one whole 64-bit decimal number (blanks around it aside) reads as 0: the store only

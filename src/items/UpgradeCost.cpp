@@ -35,6 +35,8 @@ bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& le
     std::int32_t* level = upgradeLevelOf(levels, property);
     if (!level || *level >= kMaxUpgradeLevel) return false;
     EconomyManager* economy = EconomyManager::instance.get();
+    // The price and the new level are saved together or not at all.
+    engine::Prefs::Batch batch(world.hasPrefs() ? &world.prefs() : nullptr);
     if (!economy || !economy->trySpendSouls(cost, true)) return false;
     ++*level;
     if (world.hasPrefs()) {

@@ -17,8 +17,9 @@ UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view i
     UpgradeLevels levels{};
     if (!world.hasPrefs()) return levels;
     const engine::Prefs& prefs = world.prefs();
+    // A damaged store may hold anything; a level only ever means 0 to 5.
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = prefs.getInt(upgradeKey(itemName, i), 0);
+        levels[i] = std::clamp(prefs.getInt(upgradeKey(itemName, i), 0), 0, 5);
     return levels;
 }
 

@@ -18,7 +18,7 @@ using UpgradeLevels = std::array<std::int32_t, 3>;
 std::string upgradeKey(std::string_view itemName, std::size_t property);
 
 // The stored levels of `itemName`: 0 for an absent key, and all 0 in a world without a
-// preference store. Stored values are taken as they are, even outside 0..5.
+// preference store. A stored value above 5 counts as 5, one below 0 as 0 (the store keeps it).
 UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view itemName);
 
 // The sum of the levels, held within the 32-bit range so that odd stored values cannot overflow.

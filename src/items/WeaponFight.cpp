@@ -1,7 +1,9 @@
 // WeaponManager's part in the fight: the weapon on the player fighter, the souls of a kill, and
 // the weapon flying off the killed player.
 #include <cmath>
+#include <limits>
 
+#include "economy/WideNumbers.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemDrop.h"
@@ -18,6 +20,14 @@
 #include "platform/resources/Resources.h"
 
 namespace {
+
+// A power of 2 cut to a whole number, held within 64 bits: converting a float beyond them would
+// be undefined.
+std::int64_t heldSouls(float power) {
+    if (std::isnan(power)) return 0;
+    if (power >= 0x1p63f) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(power);
+}
 
 enum WeaponProperty : std::size_t { kSoulDrain, kBerserk, kSlowTime };
 
@@ -62,13 +72,13 @@ void WeaponManager::destroyCopiedWeapon() {
     if (engine::GameObject* copy = copiedWeapon.get()) world().destroy(*copy);
 }
 
-std::int32_t WeaponManager::drainSouls(bool effectKill) {
+std::int64_t WeaponManager::drainSouls(bool effectKill) {
     const WeaponInfo* info = selectedInfo();
     const float tier = info ? info->nonUpgradableValues[1] : 0.0f;
-    const auto base = static_cast<std::int32_t>(std::pow(2.0f, tier));
+    const std::int64_t base = heldSouls(std::pow(2.0f, tier));
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
     const float level = info ? static_cast<float>(info->upgradableValues[kSoulDrain]) : 0.0f;
     if (!chance(hatBonus + 5.0f * level)) return base;
     if (!effectKill && UIManager::instance) UIManager::instance->newFloatingText("", 4);
-    return base * 2;
+    return saturatingAdd(base, base);
 }

@@ -80,8 +80,9 @@ public:
     void dropWeapon();
     void destroyCopiedWeapon();
     // The base souls of a kill: 2 to the power of the weapon's tier, doubled when the soul drain
-    // fires (its chance: hat bonus + 5 x drain level, in percentage points).
-    std::int32_t drainSouls(bool effectKill);
+    // fires (its chance: hat bonus + 5 x drain level, in percentage points). An odd authored tier
+    // (63 and up) is held at the largest 64-bit figure rather than wrap.
+    std::int64_t drainSouls(bool effectKill);
     // Whether a chance of `percent` percentage points fires on this draw.
     bool chance(float percent);
 

@@ -58,7 +58,9 @@ void GameManager::onFirstFrame() {
 
 void GameManager::convertOldPrefs() {
     engine::Prefs& prefs = world().prefs();
-    // Marked first, so that the migration runs at most once even if a later step fails.
+    // Marked first, so that the migration runs at most once even if a later step fails; saved
+    // with the balance it brings, so that a kill in between cannot mark it done without it.
+    engine::Prefs::Batch batch(prefs);
     prefs.setInt("converted", 1);
     const std::int32_t coin = prefs.getInt("coin", 0);
     if (coin == 0) return;
@@ -159,7 +161,8 @@ void GameManager::loadBackground() {
         currentLevel != 0 ? "Prefabs/Backgrounds/Forest" : "Prefabs/Backgrounds/Urban";
     if (engine::GameObject* t = world().loadTemplate(path))
         backgroundObject = &world().instantiate(*t);
-    currentLevel = (currentLevel + 1) % 2;
+    // In 64 bits: a damaged stored level may be the largest 32-bit one.
+    currentLevel = static_cast<std::int32_t>((std::int64_t{currentLevel} + 1) % 2);
     if (world().hasPrefs()) world().prefs().setInt("currentLevel", currentLevel);
 }
 
@@ -175,14 +178,14 @@ void GameManager::changeState(std::string newState) {
 void GameManager::enemyKilled(bool effectKill) {
     if (difficulty < Constants::endlessMaxDifficulty)
         difficulty = std::min(difficulty + 0.0225f, Constants::endlessMaxDifficulty);
-    const std::int32_t base =
+    const std::int64_t base =
         WeaponManager::instance ? WeaponManager::instance->drainSouls(effectKill) : 1;
     // The worn cape triples the souls of a kill, and the result is doubled.
-    const std::int32_t gain = base * 6;
+    const std::int64_t gain = saturatingMultiply(base, 6);
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);
     if (UIManager::instance)
         UIManager::instance->newFloatingText("+" + std::to_string(gain) + " SOULS", 0);
-    soulsCollected += gain;
+    soulsCollected = saturatingAdd(soulsCollected, gain);
     minionsKilled += 1;
     const float d = difficulty;
     currentScore += static_cast<std::int32_t>(std::trunc(d * d * d / 10.0f)) - 1;
@@ -201,10 +204,11 @@ void GameManager::gameOver() {
     if (runOver_) return;
     runOver_ = true;
     state_ = GameState::UI;
+    // The balance and the statistics of the run reach the store together or not at all.
+    engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
-        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled,
-                           static_cast<std::int64_t>(soulsCollected), hatBlocks);
+        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks);
         show(stats->gameOverSouls, std::to_string(soulsCollected));
         show(stats->gameOverScore, std::to_string(currentScore));
         show(stats->gameOverMinions, std::to_string(minionsKilled));

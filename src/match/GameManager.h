@@ -23,7 +23,9 @@ public:
 
     float difficulty = 3.0f;
     std::int32_t currentScore = 0;
-    std::int32_t soulsCollected = 0;
+    // 64 bits, like the balance it is added to, so that the two always agree even for a weapon
+    // whose souls per kill pass the 32-bit range.
+    std::int64_t soulsCollected = 0;
     std::int32_t minionsKilled = 0;
     std::int32_t bossesKilled = 0;  // nothing raises it
     std::int32_t hatBlocks = 0;

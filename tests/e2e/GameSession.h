@@ -62,10 +62,13 @@ public:
 // executable loads it, and the test plays through the game's own controls.
 class GameSession {
 public:
+    // `opened` sees the store before the game does (a test hook goes in there).
     explicit GameSession(const Device& device, std::uint64_t seed = 1,
-                         fs::path content = SIDESTRIKE_SOURCE_CONTENT) {
+                         fs::path content = SIDESTRIKE_SOURCE_CONTENT,
+                         const std::function<void(engine::Prefs&)>& opened = {}) {
         std::string message;
         prefs = engine::Prefs::open(device.prefsFile(), message);
+        if (opened) opened(*prefs);
         engine::EngineSettings s;
         s.contentRoot = std::move(content);
         s.seed = seed;

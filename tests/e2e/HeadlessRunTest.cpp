@@ -115,13 +115,37 @@ TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
         {"--frames ten", 2, "--frames takes a whole number"},
         {"--seed", 2, "--seed needs a value"},
         {"--headless --input " + (dir / "bad.jsonl").string(), 1, "bad.jsonl:1: a key is"},
-        {"--headless --input " + (dir / "missing.jsonl").string(), 1, "cannot be read"},
+        {"--headless --input " + (dir / "missing.jsonl").string(), 2, "--input names no file"},
+        {"--headless --input " + dir.string(), 2, "--input names a folder"},
+        {"--headless --frames 0", 2, "--frames takes a whole number of 1 or more"},
+        {"--headless --bot --runs 0", 2, "--runs takes a whole number of 1 or more"},
+        {"--headless --frame-time 0.0009", 2, "--frame-time takes seconds from 0.001 to 0.25"},
+        {"--headless --frame-time 0.26", 2, "--frame-time takes seconds"},
+        {"--headless --frame-time nan", 2, "--frame-time takes seconds"},
+        {"--headless --prefs \"\"", 2, "--prefs needs a file name"},
     };
     for (const Case& c : cases) {
         const Result r = run(prefs() + " " + c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(Headless, FrameTimesAtTheirBoundsRun) {
+    for (const char* seconds : {"0.001", "0.25"}) {
+        const Result r =
+            run("--headless --frames 3 --frame-time " + std::string(seconds) + " " + prefs());
+        EXPECT_EQ(r.status, 0) << seconds << "\n" << r.output;
+    }
+}
+
+// A look at saves that are not there prints nothing and makes nothing, not even their folder.
+TEST_F(Headless, PrintingMissingPrefsMakesNothing) {
+    const fs::path file = dir / "nowhere" / "prefs.sqlite";
+    const Result r = run("--print-prefs --prefs " + file.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
 TEST_F(Headless, BrokenContentStopsStartUpNamingFileAndPath) {

@@ -41,7 +41,7 @@ TEST(HatFiles, LinesGiveTheRecordAndTheLaterOfRankAndIndexWins) {
               (std::map<std::int32_t, std::string>{{1, "Cap"}, {2, "Crown"}, {3, "Helm"}}));
 }
 
-TEST(UpgradeLevels, StoredLevelsAreMergedInAndAbsentOnesReadAsZero) {
+TEST(UpgradeLevels, StoredLevelsAreMergedInHeldToZeroToFiveAndAbsentOnesReadAsZero) {
     TempContent content;
     content.write("Weapons/Definitions/Weapons/Katana.txt", "Name: Katana\n");
     content.write("Weapons/Definitions/Weapons/Dagger.txt", "Name: Dagger\n");
@@ -55,7 +55,8 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInAndAbsentOnesReadAsZero) {
     prefs->setString("Crown_upgrade0", "4");  // a text is not a level
     const std::int32_t most = std::numeric_limits<std::int32_t>::max();
     prefs->setInt("Odd_upgrade0", most);
-    prefs->setInt("Odd_upgrade1", most);
+    prefs->setInt("Odd_upgrade1", 6);
+    prefs->setInt("Odd_upgrade2", -3);
     ItemWorld items(content.root(), prefs.get());
     items.weapons.loadWeaponsFromFile();
     items.hats.loadHatsFromFile();
@@ -66,11 +67,13 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInAndAbsentOnesReadAsZero) {
     const WeaponInfo& dagger = items.weapons.weaponInfos.at("Dagger");
     EXPECT_EQ(dagger.upgradableValues, (UpgradeLevels{0, 0, 0}));
     EXPECT_EQ(dagger.level, 0);
-    EXPECT_EQ(items.weapons.weaponInfos.at("Odd").level, most);
+    EXPECT_EQ(items.weapons.weaponInfos.at("Odd").upgradableValues, (UpgradeLevels{5, 5, 0}));
+    EXPECT_EQ(items.weapons.weaponInfos.at("Odd").level, 10);
     EXPECT_EQ(items.hats.hatInfos.at("Cap").upgradableValues, (UpgradeLevels{0, 3, 0}));
     EXPECT_EQ(items.hats.hatInfos.at("Cap").level, 3);
     EXPECT_EQ(items.hats.hatInfos.at("Crown").upgradableValues, (UpgradeLevels{0, 0, 0}));
-    EXPECT_EQ(prefs->entries().size(), 6u) << "reading writes nothing";
+    EXPECT_EQ(prefs->entries().size(), 7u) << "reading writes nothing";
+    EXPECT_EQ(prefs->getInt("Odd_upgrade0", 0), most) << "nor mends the stored values";
 
     ItemWorld withoutStore(content.root());
     withoutStore.weapons.loadWeaponsFromFile();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "economy/EconomyManager.h"
@@ -125,6 +126,76 @@ TEST(GameManager, TheLayoutChangesTheStateByItsText) {
     for (const char* text : {"", "Playing", "playing ", "boss"}) {
         m.game->changeState(text);
         EXPECT_EQ(m.game->state(), GameState::BossFight) << "\"" << text << "\" names no state";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+
+// An odd authored tier takes the souls of a kill past 32 bits and then past 64: they are held at
+// the largest 64-bit figure, and the balance, the run's souls and what game over saves agree.
+TEST(GameManager, TheSoulsOfAHugeTierAreHeldAtTheTopAndNeverTurnNegative) {
+    const struct {
+        float tier;
+        bool drain;
+        std::int64_t gain;
+    } cases[] = {
+        {28, true, std::int64_t{6} << 29},
+        {29, false, std::int64_t{6} << 29},
+        {31, false, std::int64_t{6} << 31},
+        {60, false, std::int64_t{6} << 60},
+        {60, true, kMost},
+        {63, false, kMost},
+        {1000, true, kMost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier << (c.drain ? " drained" : ""));
+        Managers m;
+        m.start();
+        WeaponInfo& fist = WeaponManager::instance->weaponInfos.at("Unarmed");
+        fist.nonUpgradableValues[1] = c.tier;
+        fist.upgradableValues[0] = c.drain ? 20 : 0;  // a drain chance of 100 or 0 points
+        m.game->loadGame();
+        for (int i = 0; i < 600 && m.game->state() != GameState::Playing; ++i)
+            m.engine->step();
+        ASSERT_EQ(m.game->state(), GameState::Playing);
+
+        m.game->enemyKilled(false);
+        m.game->enemyKilled(false);
+        const std::int64_t both = c.gain > kMost / 2 ? kMost : 2 * c.gain;
+        EXPECT_EQ(m.game->soulsCollected, both);
+        EXPECT_EQ(m.souls(), both);
+        m.game->gameOver();
+        EXPECT_EQ(m.store->getString("souls", ""), std::to_string(both));
+        EXPECT_EQ(m.store->getString("soulsCollected", ""), std::to_string(both));
+    }
+}
+
+// A damaged stored background level (it is only ever 0 or 1) still alternates without
+// overflowing.
+TEST(GameManager, AnyStoredBackgroundLevelPicksABackgroundAndFlips) {
+    const struct {
+        std::int32_t stored;
+        const char* background;
+        std::int32_t next;
+    } cases[] = {{0, "Urban", 1},
+                 {1, "Forest", 0},
+                 {std::numeric_limits<std::int32_t>::max(), "Forest", 0},
+                 {std::numeric_limits<std::int32_t>::min(), "Forest", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Managers m;
+        m.store->setInt("currentLevel", c.stored);
+        m.start();
+        m.game->loadGame();
+        for (int i = 0; i < 600 && m.game->state() != GameState::Playing; ++i)
+            m.engine->step();
+        ASSERT_TRUE(m.game->backgroundObject);
+        EXPECT_EQ(m.game->backgroundObject->name, c.background);
+        EXPECT_EQ(m.store->getInt("currentLevel", 7), c.next);
     }
 }
 

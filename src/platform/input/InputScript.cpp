@@ -1,6 +1,9 @@
 #include "platform/input/InputScript.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -28,9 +31,44 @@ bool keyByName(std::string_view name, Key& key) {
     return false;
 }
 
-Vec2 point(const json& j) {
-    return {j.at("x").get<float>(), j.at("y").get<float>()};
+// Thrown for a value that has the right JSON type but cannot be used; the line's number is
+// added where it is caught.
+struct BadValue {
+    std::string why;
+};
+
+// Far beyond any screen, and well within what later sums and conversions of a position take.
+constexpr double kFarthestPixel = 1e6;
+
+float coordinate(const json& j, const char* name) {
+    const double value = j.at(name).get<double>();
+    if (!(std::abs(value) <= kFarthestPixel)) {
+        throw BadValue{std::string(name) + " is a number of pixels from -1000000 to 1000000"};
+    }
+    return static_cast<float>(value);
 }
+
+Vec2 point(const json& j) {
+    return {coordinate(j, "x"), coordinate(j, "y")};
+}
+
+// Converting a number outside int's range (an id of 1e10) would be undefined.
+int touchId(const json& j) {
+    if (!j.contains("id")) return 0;
+    const json& id = j["id"];
+    if (!id.is_number_integer() ||
+        (id.is_number_unsigned() ? id.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                 : id.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                       id.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+        throw BadValue{"a touch id is a whole number from " +
+                       std::to_string(std::numeric_limits<int>::min()) + " to " +
+                       std::to_string(std::numeric_limits<int>::max())};
+    }
+    return id.get<int>();
+}
+
+// The last frame a script may name: the run loop counts one frame past it.
+constexpr std::uint64_t kLastFrame = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
@@ -58,13 +96,14 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
             fail("each line needs \"frame\" as a whole number of 1 or more");
         }
         const auto frame = j["frame"].get<std::uint64_t>();
-        if (frame == 0) fail("frames count from 1");
+        if (frame == 0 || frame > kLastFrame)
+            fail("frames count from 1 to " + std::to_string(kLastFrame));
         Event e{};
         try {
             if (j.contains("touch")) {
                 const json& t = j["touch"];
                 e.kind = Event::Kind::Touch;
-                e.touch.id = t.value("id", 0);
+                e.touch.id = touchId(t);
                 const std::string phase = t.at("phase").get<std::string>();
                 if (phase == "began") {
                     e.touch.phase = TouchPhase::Began;
@@ -80,7 +119,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
                 e.touch.position = point(t);
             } else if (j.contains("tap")) {
                 e.kind = Event::Kind::Tap;
-                e.touch.id = j["tap"].value("id", 0);
+                e.touch.id = touchId(j["tap"]);
                 e.touch.position = point(j["tap"]);
             } else if (j.contains("key")) {
                 e.kind = Event::Kind::Key;
@@ -97,6 +136,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
             }
         } catch (const json::exception& ex) {
             fail(std::string("bad value: ") + ex.what());
+        } catch (const BadValue& bad) {
+            fail(bad.why);
         }
         script.events_.emplace(frame, e);
     }

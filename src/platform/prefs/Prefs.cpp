@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -258,6 +259,14 @@ std::string inQuotes(const fs::path& file) {
 
 constexpr const char* kNotSaved = "; preferences will not be saved this session.";
 
+// The one voice in which a failed save is told.
+void reportSaveFailure(const std::string& message) {
+    std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
+}
+
+// Room in a row for what SQLite stores besides the key and the value.
+constexpr std::size_t kRowOverhead = 64;
+
 fs::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -377,8 +386,10 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
 Prefs::Prefs(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
 
 Prefs::~Prefs() {
+    // Closing is the last chance for values a failed save left pending.
+    if (batchDepth_ == 0) flush();
     checkpointer_.reset();
-    for (sqlite3_stmt* statement : {get_, set_, delete_, all_}) {
+    for (sqlite3_stmt* statement : {get_, set_, delete_, all_, begin_, commit_, rollback_}) {
         sqlite3_finalize(statement);
     }
     if (persistent()) {
@@ -395,6 +406,9 @@ bool Prefs::prepareStatements(std::string& error) {
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&all_, "SELECT key, value FROM prefs ORDER BY key"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
     };
     for (const auto& [statement, sql] : statements) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
@@ -445,10 +459,17 @@ void Prefs::boundLog() {
     waitAtFrames_ = walFrames_ + maxFrames_ / 8;
 }
 
+// The database's own message when it describes `rc`; a failure that never reached the database
+// (an injected one) has only the code's.
+std::string Prefs::errorText(int rc) const {
+    if (db_ && sqlite3_extended_errcode(db_) == rc) return sqlite3_errmsg(db_);
+    return sqlite3_errstr(rc);
+}
+
 void Prefs::fail(const std::string& what, int rc) const {
     lastError_ = "Could not " + what;
     if (persistent()) lastError_ += " in " + inQuotes(file_);
-    lastError_ += std::string(": ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    lastError_ += ": " + errorText(rc);
 }
 
 int Prefs::find(std::string_view key) const {
@@ -456,7 +477,15 @@ int Prefs::find(std::string_view key) const {
     return rc == SQLITE_OK ? sqlite3_step(get_) : rc;
 }
 
+const Prefs::Pending* Prefs::pending(std::string_view key) const {
+    if (pending_.empty()) return nullptr;
+    const auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+}
+
 std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) const {
+    if (const Pending* p = pending(key))
+        return p->kind == Pending::Kind::kInt ? p->number : defaultValue;
     StatementUse use(get_);
     const int rc = find(key);
     if (rc == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
@@ -472,6 +501,8 @@ std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) cons
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) const {
+    if (const Pending* p = pending(key))
+        return p->kind == Pending::Kind::kText ? p->text : std::string(defaultValue);
     StatementUse use(get_);
     const int rc = find(key);
     if (rc == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT) return columnText(get_, 0);
@@ -481,6 +512,7 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
 }
 
 bool Prefs::hasKey(std::string_view key) const {
+    if (const Pending* p = pending(key)) return p->kind != Pending::Kind::kDeleted;
     StatementUse use(get_);
     const int rc = find(key);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -502,40 +534,127 @@ std::vector<Prefs::Entry> Prefs::entries() const {
         result.push_back(std::move(entry));
     }
     if (rc != SQLITE_DONE) fail("list the preferences", rc);
+    if (pending_.empty()) return result;
+    std::map<std::string, std::string, std::less<>> merged;
+    for (Entry& entry : result)
+        merged.emplace(std::move(entry.key), std::move(entry.value));
+    for (const auto& [key, value] : pending_) {
+        if (value.kind == Pending::Kind::kDeleted) {
+            merged.erase(key);
+        } else {
+            merged.insert_or_assign(
+                key, value.kind == Pending::Kind::kInt ? std::to_string(value.number) : value.text);
+        }
+    }
+    result.clear();
+    for (auto& [key, value] : merged)
+        result.push_back({key, std::move(value)});
     return result;
 }
 
-// `bound` is the outcome of binding the statement's parameters; a statement left short of one
-// must not run.
-bool Prefs::write(sqlite3_stmt* statement, int bound, std::string_view key,
-                  std::string_view action) {
-    StatementUse use(statement);
-    const int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
-    if (rc == SQLITE_DONE) return true;
-    fail(std::string(action) + " preference '" + std::string(key) + "'", rc);
-    return false;
+Prefs::Batch::Batch(Prefs* prefs) : prefs_(prefs) {
+    if (prefs_) ++prefs_->batchDepth_;
+}
+
+bool Prefs::Batch::commit() {
+    Prefs* prefs = std::exchange(prefs_, nullptr);
+    if (!prefs) return true;
+    return --prefs->batchDepth_ > 0 || prefs->flush();
 }
 
 bool Prefs::setInt(std::string_view key, std::int32_t value) {
-    boundLog();
-    int bound = bindText(set_, 1, key);
-    if (bound == SQLITE_OK) bound = sqlite3_bind_int(set_, 2, value);
-    return write(set_, bound, key, "save");
+    return put(key, {Pending::Kind::kInt, value, {}});
 }
 
 bool Prefs::setString(std::string_view key, std::string_view value) {
-    boundLog();
-    int bound = bindText(set_, 1, key);
-    if (bound == SQLITE_OK) bound = bindText(set_, 2, value);
-    return write(set_, bound, key, "save");
+    return put(key, {Pending::Kind::kText, 0, std::string(value)});
 }
 
 bool Prefs::deleteKey(std::string_view key) {
+    return put(key, {Pending::Kind::kDeleted, 0, {}});
+}
+
+bool Prefs::put(std::string_view key, Pending value) {
+    // A row SQLite would refuse could never be saved; kept pending, it would sink every later
+    // save with it.
+    const auto limit =
+        db_ ? static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)) : 0;
+    if (key.size() + value.text.size() + kRowOverhead > limit) {
+        fail("save preference '" + std::string(key) + "'", SQLITE_TOOBIG);
+        return false;
+    }
+    pending_.insert_or_assign(std::string(key), std::move(value));
+    return batchDepth_ > 0 || flush();
+}
+
+int Prefs::step(sqlite3_stmt* statement) {
+    if (statementHook_ && !statementHook_()) return SQLITE_FULL;
+    const int rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Prefs::apply(const std::string& key, const Pending& value) {
+    sqlite3_stmt* statement = value.kind == Pending::Kind::kDeleted ? delete_ : set_;
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK && value.kind == Pending::Kind::kInt) {
+        rc = sqlite3_bind_int(statement, 2, value.number);
+    } else if (rc == SQLITE_OK && value.kind == Pending::Kind::kText) {
+        rc = bindText(statement, 2, value.text);
+    }
+    // A statement left short of a parameter must not run.
+    return rc == SQLITE_OK ? step(statement) : rc;
+}
+
+// Writes everything pending as one transaction (a lone write as the statement alone, which is a
+// transaction of its own). On a failure nothing of it stays in the file and all of it stays
+// pending for the next try.
+bool Prefs::flush() {
+    if (pending_.empty()) return true;
     boundLog();
-    return write(delete_, bindText(delete_, 1, key), key, "delete");
+    int rc = SQLITE_OK;
+    const std::string* failedKey = nullptr;
+    if (pending_.size() == 1) {
+        rc = apply(pending_.begin()->first, pending_.begin()->second);
+        if (rc != SQLITE_OK) failedKey = &pending_.begin()->first;
+    } else {
+        rc = step(begin_);
+        sqlite3_reset(begin_);
+        for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+            rc = apply(it->first, it->second);
+            if (rc != SQLITE_OK) failedKey = &it->first;
+        }
+        if (rc == SQLITE_OK) {
+            rc = step(commit_);
+            sqlite3_reset(commit_);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        pending_.clear();
+        failureTold_ = false;
+        return true;
+    }
+    // SQLite may or may not have rolled the transaction back by itself after a full disk.
+    if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    if (failedKey) {
+        fail("save preference '" + *failedKey + "'", rc);
+    } else {
+        fail("save " + std::to_string(pending_.size()) + " preferences", rc);
+    }
+    if (!failureTold_) {
+        failureTold_ = true;
+        reportSaveFailure(lastError_ +
+                          "; the game goes on, keeps what it could not save in memory and tries "
+                          "again at the next save.");
+    }
+    return false;
 }
 
 bool Prefs::checkpoint() {
+    if (batchDepth_ == 0 && !flush()) return false;
     if (!persistent()) return true;
     int rc = SQLITE_BUSY;
     // A background checkpoint holds the checkpoint lock while it runs; ours then fails at once.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,18 +22,44 @@ class Checkpointer;
 // it, and reading a key as the kind it does not hold gives the caller's default, which is how old
 // keys are told apart when the game migrates them.
 //
-// Every write is its own transaction and survives the process being killed the moment it
-// returns, though not a power cut: a write hands its page to the system's file cache and does not
-// wait for the disk. The write-ahead log is copied back into the database by a thread of the
-// store's own, which takes the disk syncs; the game may also ask for that at a scene load. Two
-// kinds of write do touch the disk: the first one after the log has been wholly copied back
-// syncs the restarted log's header (SQLite's guard against a power cut), and one that finds the
-// log at its bound waits for a checkpoint.
+// Every write outside a Batch is its own transaction, and every transaction survives the
+// process being killed the moment it returns, though not a power cut: a write hands its
+// page to the system's file cache and does not wait for the disk. The write-ahead log is copied
+// back into the database by a thread of the store's own, which takes the disk syncs; the game may
+// also ask for that at a scene load. Two kinds of write do touch the disk: the first one after the
+// log has been wholly copied back syncs the restarted log's header (SQLite's guard against a power
+// cut), and one that finds the log at its bound waits for a checkpoint.
+//
+// A write that cannot reach the file (a full disk, the file taken away) is told once, on the
+// standard error stream, until a save succeeds again. Its value is kept in memory, read back as
+// if saved, and written again with the next write, the next commit of a batch, the next
+// checkpoint, or when the store closes: the game plays on, and the file only ever holds whole
+// transactions.
 //
 // Use from one thread only. Keys and values are any bytes, embedded NULs included, stored and
 // compared as given.
 class Prefs {
 public:
+    // Writes made while a Batch lives reach the file together, as one transaction, when the
+    // outermost Batch ends: a kill of the process at any moment leaves all of them or none. Reads
+    // see them at once. A Batch made while another lives joins it. A Batch must not outlive its
+    // store; one made on no store (null) does nothing.
+    class Batch {
+    public:
+        explicit Batch(Prefs* prefs);
+        explicit Batch(Prefs& prefs) : Batch(&prefs) {}
+        ~Batch() { commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Ends the batch early. For the outermost one, whether its writes reached the file (they
+        // stay pending if not); true for one that joined another, or that has already ended.
+        bool commit();
+
+    private:
+        Prefs* prefs_;
+    };
+
     struct Entry {
         std::string key;
         std::string value;  // ints in decimal
@@ -73,8 +101,10 @@ public:
     // Every key and its value, sorted by key byte by byte.
     std::vector<Entry> entries() const;
 
-    // Writes return false, leaving the stored value as it was, only when the file cannot be
-    // written (disk full, file taken away); lastError() then says why.
+    // Writes return false only when the file cannot be written (disk full, file taken away);
+    // lastError() then says why, and the value stays pending (see above). Inside a batch they
+    // return true: the batch's commit tells. A value too long for the store is refused outright,
+    // leaving the key as it was.
     bool setInt(std::string_view key, std::int32_t value);
     bool setString(std::string_view key, std::string_view value);
     bool deleteKey(std::string_view key);
@@ -84,6 +114,14 @@ public:
     // the background thread keeps trying.
     bool checkpoint();
 
+    // Writes still waiting for the file: those of an open batch or of a failed save.
+    bool hasPendingWrites() const { return !pending_.empty(); }
+
+    // For tests: called before every statement that would change the file (a transaction's
+    // start, each write, its commit), in order. Returning false fails that statement the way a
+    // full disk would; a hook may also end the process there.
+    void setStatementHookForTests(std::function<bool()> hook) { statementHook_ = std::move(hook); }
+
     // Why the latest failed call failed; empty if none has.
     const std::string& lastError() const { return lastError_; }
 
@@ -91,10 +129,22 @@ private:
     Prefs(sqlite3* db, std::filesystem::path file);
     static std::unique_ptr<Prefs> adoptMemory(sqlite3* db);
 
+    // A value written but not yet in the file; kDeleted stands for a deleted key.
+    struct Pending {
+        enum class Kind { kInt, kText, kDeleted } kind = Kind::kDeleted;
+        std::int32_t number = 0;
+        std::string text;
+    };
+
     bool prepareStatements(std::string& error);
     void startCheckpointer();
     int find(std::string_view key) const;
-    bool write(sqlite3_stmt* statement, int bound, std::string_view key, std::string_view action);
+    const Pending* pending(std::string_view key) const;
+    bool put(std::string_view key, Pending value);
+    bool flush();
+    int apply(const std::string& key, const Pending& value);
+    int step(sqlite3_stmt* statement);
+    std::string errorText(int rc) const;
     void boundLog();
     void onCommit(int walFrames);
     void fail(const std::string& what, int rc) const;
@@ -106,6 +156,9 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     std::unique_ptr<Checkpointer> checkpointer_;
     // Sizes of the log in frames (one page each): its size after the latest commit, the size that
     // asks for a checkpoint, the bound, and the size at which the next write waits.
@@ -114,6 +167,11 @@ private:
     int maxFrames_ = 0;
     int waitAtFrames_ = 0;
     mutable std::string lastError_;
+    // Keys compare byte by byte, as the database's do.
+    std::map<std::string, Pending, std::less<>> pending_;
+    int batchDepth_ = 0;
+    bool failureTold_ = false;  // the current run of failed saves has been reported
+    std::function<bool()> statementHook_;
 };
 
 }  // namespace engine

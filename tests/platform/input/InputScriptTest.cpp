@@ -49,24 +49,44 @@ TEST(InputScript, ReproducesTouchesKeysAndThePointerInTheirFrames) {
 }
 
 TEST(InputScript, BadLinesNameTheSourceAndLine) {
-    const char* cases[] = {
-        "{\"frame\": 1, \"key\": \"up\"}",
-        "{\"frame\": 0, \"key\": \"left\"}",
-        "{\"key\": \"left\"}",
-        "{\"frame\": 1, \"touch\": {\"phase\": \"held\", \"x\": 1, \"y\": 1}}",
-        "{\"frame\": 1, \"tap\": {\"x\": \"one\", \"y\": 1}}",
-        "{\"frame\": 1}",
-        "not json",
+    const struct {
+        const char* line;
+        const char* says;  // part of the message beyond the line's name
+    } cases[] = {
+        {"{\"frame\": 1, \"key\": \"up\"}", "a key is"},
+        {"{\"frame\": 0, \"key\": \"left\"}", "frames count from 1"},
+        {"{\"key\": \"left\"}", "frame"},
+        {"{\"frame\": 1, \"touch\": {\"phase\": \"held\", \"x\": 1, \"y\": 1}}", "phase"},
+        {"{\"frame\": 1, \"tap\": {\"x\": \"one\", \"y\": 1}}", "bad value"},
+        {"{\"frame\": 1}", "one of touch"},
+        {"not json", "not a JSON object"},
+        // Numbers that would overflow where they go.
+        {"{\"frame\": 1, \"touch\": {\"id\": 1e10, \"phase\": \"began\", \"x\": 1, \"y\": 1}}",
+         "touch id"},
+        {"{\"frame\": 1, \"touch\": {\"id\": -2147483649, \"phase\": \"began\", \"x\": 1, "
+         "\"y\": 1}}",
+         "touch id"},
+        {"{\"frame\": 1, \"tap\": {\"id\": 4294967296, \"x\": 1, \"y\": 1}}", "touch id"},
+        {"{\"frame\": 1, \"tap\": {\"id\": 1.5, \"x\": 1, \"y\": 1}}", "touch id"},
+        {"{\"frame\": 1, \"tap\": {\"x\": 1e39, \"y\": 1}}", "x is a number of pixels"},
+        {"{\"frame\": 18446744073709551615, \"key\": \"left\"}", "frames count from 1 to"},
+        {"{\"frame\": 9223372036854775808, \"key\": \"left\"}", "frames count from 1 to"},
     };
-    for (const char* line : cases) {
+    for (const auto& c : cases) {
         try {
-            InputScript::parse(std::string("{\"frame\": 1, \"key\": \"left\"}\n") + line,
+            InputScript::parse(std::string("{\"frame\": 1, \"key\": \"left\"}\n") + c.line,
                                "run.jsonl");
-            ADD_FAILURE() << "accepted: " << line;
+            ADD_FAILURE() << "accepted: " << c.line;
         } catch (const engine::ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("run.jsonl:2: ", 0), 0u) << e.what();
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("run.jsonl:2: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
     }
+    // The largest frame a script may name still runs to its end.
+    EXPECT_EQ(InputScript::parse("{\"frame\": 9223372036854775807, \"key\": \"left\"}", "big")
+                  .lastFrame(),
+              9223372036854775807u);
 }
 
 }  // namespace
