@@ -7,6 +7,7 @@
 #include "interface/FloatingText.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
+#include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -266,7 +267,8 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
     ASSERT_TRUE(weapon && hat);
     EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";
     EXPECT_EQ(hat->gameObject().parent(), s.game().mainObject.get()) << "off the head";
-    WeaponManager::instance->dropWeapon();
+    PlayerFight fight;
+    WeaponManager::instance->dropWeapon(fight);
     EXPECT_EQ(weapon->gameObject().getComponents<engine::RigidBody2D>().size(), 1u)
         << "a second blow throws nothing more";
     s.frames(150);
