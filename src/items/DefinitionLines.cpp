@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+
 namespace {
 
 bool isBlank(char c) {
@@ -101,4 +104,13 @@ void DefinitionFile::reportUnreadable(std::string_view value, const DefinitionLi
     std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
 #endif
     problems_->push_back(std::move(message));
+}
+
+void readDefinitionFiles(engine::World& world, std::string_view folder,
+                         std::vector<std::string>& problems,
+                         const std::function<void(DefinitionFile&)>& read) {
+    for (const auto& asset : world.resources().loadAll<engine::TextAsset>(folder)) {
+        DefinitionFile file(asset->text, asset->path, problems);
+        read(file);
+    }
 }

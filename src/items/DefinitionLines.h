@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 // The line handling that weapon, category and hat files share. A definition line reads
 // "Key: value"; the key word may stand anywhere in the line, and only the key word followed by one
@@ -64,3 +69,9 @@ private:
     std::vector<DefinitionLine> lines_;
     std::vector<std::string>* problems_;
 };
+
+// Reads every text under `folder`, in path order, as one definition file whose problems go to
+// `problems`.
+void readDefinitionFiles(engine::World& world, std::string_view folder,
+                         std::vector<std::string>& problems,
+                         const std::function<void(DefinitionFile&)>& read);

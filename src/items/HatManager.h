@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/HatInfo.h"
+#include "items/ItemCatalogue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -15,11 +16,15 @@ class PolygonCollider2D;
 class SpriteRenderer;
 }  // namespace engine
 
+class ItemFight;
+
 // The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
 // kept until the manager goes.
 class HatManager : public engine::Component {
 public:
     using HatInfo = ::HatInfo;
+
+    HatManager();
 
     // The first manager registered, while it lives; a second one in the same scene stays inert.
     static engine::Ref<HatManager> instance;
@@ -27,6 +32,10 @@ public:
     // Reads the catalogue, takes the stored selection and puts the hat on the display fighter.
     // Runs once, when the scene creates the registered manager.
     void Initialize();
+    // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
+    // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
+    // twice takes the file read last.
+    void loadHatsFromFile();
 
     // Every hat is owned, so the hat shown is also the one the next fight wears. `index` is a
     // hat index; one that names no hat is ignored. The store is written only when a fight puts
@@ -53,13 +62,14 @@ public:
     // The worn hat's bonus to every power's chance, in percentage points.
     float bonus() const;
 
-    // The fight (HatFight.cpp). Puts the worn hat on the player fighter and stores the selection.
-    void updateSelectedHat(engine::SpriteRenderer* hatRenderer);
+    // The fight (HatFight.cpp), which `fight` answers for. Puts the worn hat on the player
+    // fighter and stores the selection.
+    void updateSelectedHat(engine::SpriteRenderer* hatRenderer, ItemFight& fight);
     // Whether the worn hat blocks the fatal blow now reaching the player: at most once a game.
     // A block with lightning kills every enemy of both sides.
-    bool blockProc();
+    bool blockProc(ItemFight& fight);
     // The hat flies off the player (not "Bald"); from now on it blocks nothing in this game.
-    void dropHat();
+    void dropHat(ItemFight& fight);
 
     // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
     // is at level 5, and for a property or a hat that does not exist.
@@ -68,18 +78,20 @@ public:
     // with nothing changed, at level 5 or when the balance does not cover the cost.
     bool upgradeHatProperty(int index);
 
-    // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
-    // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
-    // twice takes the file read last.
-    void loadHatsFromFile();
+private:
+    // The records, their indexes, the selection and the definition problems, kept as for
+    // weapons. The fields below are its own under the names the rest of the game knows them by,
+    // so it comes before them.
+    ItemCatalogue<HatInfo> catalogue_;
 
-    std::map<std::string, HatInfo, std::less<>> hatInfos;  // by hat name
-    std::map<std::int32_t, std::string> hatInfoIndexes;    // hat index to name
+public:
+    std::map<std::string, HatInfo, std::less<>>& hatInfos = catalogue_.infos;  // by hat name
+    std::map<std::int32_t, std::string>& hatInfoIndexes = catalogue_.indexes;  // index to name
     // "path:line: ..." for every definition line that could not be read.
-    std::vector<std::string> definitionProblems;
+    std::vector<std::string>& definitionProblems = catalogue_.problems;
 
-    std::string selectedHat;  // the hat the player wears; "Bald" is no hat
-    std::string viewedHat;    // the hat the shop shows; always selectedHat
+    std::string& selectedHat = catalogue_.selected;  // the hat the player wears; "Bald" is none
+    std::string& viewedHat = catalogue_.viewed;      // the hat the shop shows; always selectedHat
     // The display fighter's hat on the menu and shop screens, from the scene's layout; without
     // it the dressing is skipped.
     engine::Ref<engine::SpriteRenderer> viewedHatSprite;
@@ -91,7 +103,4 @@ public:
 
 protected:
     void onCreate() override;
-
-private:
-    const HatInfo* selectedInfo() const;
 };

@@ -1,21 +1,22 @@
 #include "items/ItemDrop.h"
 
-#include "match/CharacterController.h"
-#include "match/GameManager.h"
+#include "items/ItemFight.h"
 #include "platform/core/World.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-engine::PolygonCollider2D& prepareFallingCollider(engine::SpriteRenderer& renderer) {
+engine::PolygonCollider2D& prepareFallingCollider(
+    engine::SpriteRenderer& renderer, const std::optional<engine::PhysicsMaterial2D>& material) {
     auto& fitted = renderer.gameObject().addComponent<engine::PolygonCollider2D>();
     fitted.sprite = renderer.sprite;
-    if (GameManager::instance) fitted.material = GameManager::instance->bouncyMaterial;
+    fitted.material = material;
     fitted.setEnabled(false);
     return fitted;
 }
 
-void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how) {
+void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how,
+              ItemFight& fight) {
     if (collider) collider->setEnabled(true);
     engine::Random& random = item.world().random();
     auto& body = item.addComponent<engine::RigidBody2D>();
@@ -23,10 +24,9 @@ void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, con
     body.gravityScale = how.gravityScale;
     body.mass = how.mass;
     body.linearDrag = 0;
-    const CharacterController* fighter = CharacterController::player.get();
-    const float side = fighter ? static_cast<float>(fighter->side) : 1.0f;
+    const auto side = static_cast<float>(fight.playerSide());
     const auto away = static_cast<float>(random.range(how.awayFrom, how.awayTo));
     const auto up = static_cast<float>(random.range(how.upFrom, how.upTo));
     body.setVelocity({-side * away, up});
-    if (GameManager::instance) item.setParent(GameManager::instance->mainObject.get(), true);
+    fight.takeFallenItem(item);
 }

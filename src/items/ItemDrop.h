@@ -1,5 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/physics/PhysicsMaterial2D.h"
+
+class ItemFight;
+
 namespace engine {
 class GameObject;
 class PolygonCollider2D;
@@ -9,8 +15,9 @@ class SpriteRenderer;
 // What the weapon and the hat share on the player fighter: a collider fitted to the worn
 // sprite, switched off until the item falls, and the throw that sends it off a killed player.
 
-// Adds the collider to the renderer's object, with the game controller's bouncy material.
-engine::PolygonCollider2D& prepareFallingCollider(engine::SpriteRenderer& renderer);
+// Adds the collider to the renderer's object, with `material` as its surface.
+engine::PolygonCollider2D& prepareFallingCollider(
+    engine::SpriteRenderer& renderer, const std::optional<engine::PhysicsMaterial2D>& material);
 
 // How an item leaves the player: its body's gravity scale and mass, and the ranges its speed
 // away from the player's facing and upwards are drawn from (whole numbers, upper ends excluded).
@@ -22,6 +29,7 @@ struct ItemThrow {
 };
 
 // Gives `item` a body with a random spin, sends it flying away from the side the player faces and
-// moves it under the fight scene's root, so it stops following the hand or the head and goes
-// with the fight. `collider` (may be null) is switched on so the item lands.
-void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how);
+// hands it to `fight`, so it stops following the hand or the head. `collider` (may be null) is
+// switched on so the item lands.
+void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how,
+              ItemFight& fight);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "items/ItemNames.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
 std::string upgradeKey(std::string_view itemName, std::size_t property) {
     std::string key(itemName);
-    key += "_upgrade";
+    key += kUpgradeKeyPart;
     key += std::to_string(property);
     return key;
 }

@@ -1,5 +1,6 @@
 // WeaponManager's part in the fight: the weapon on the player fighter, the souls of a kill, and
-// the weapon flying off the killed player.
+// the weapon flying off the killed player. The player and the fight scene are the fight's, which
+// `fight` answers for.
 #include <cmath>
 #include <limits>
 
@@ -7,17 +8,14 @@
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemDrop.h"
+#include "items/ItemFight.h"
+#include "items/ItemNames.h"
 #include "items/WeaponManager.h"
-#include "match/CharacterController.h"
-#include "match/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/resources/Resources.h"
 
 namespace {
 
@@ -37,27 +35,25 @@ bool WeaponManager::chance(float percent) {
     return static_cast<float>(world().random().range(0, 100)) < percent;
 }
 
-void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer) {
+void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight) {
     activateWeaponCategory(true);
     realWeaponSprite = weaponRenderer;
-    const WeaponInfo* info = selectedInfo();
+    const WeaponInfo* info = catalogue_.selectedInfo();
     if (weaponRenderer && info) {
-        if (weaponRenderer->sprite) world().resources().release(*weaponRenderer->sprite);
-        weaponRenderer->sprite = world().resources().load<engine::Sprite>(info->spritePath);
-        weaponRenderer->sortingOrder = info->category == "Spear" ? 1 : 0;
+        showItemSprite(world(), *weaponRenderer, info->spritePath);
+        weaponRenderer->sortingOrder = info->category == kSpearCategory ? 1 : 0;
     }
-    const CharacterController* fighter = CharacterController::player.get();
-    if (engine::BoxCollider2D* reach = fighter ? fighter->rangeCollider.get() : nullptr;
-        reach && info) {
+    if (engine::BoxCollider2D* reach = fight.reachBox(); reach && info) {
         reach->offset = {info->range * 0.5f, reach->offset.y};
         reach->size = {info->range, reach->size.y};
     }
-    if (world().hasPrefs()) world().prefs().setString("selectedWeapon", selectedWeapon);
-    if (weaponRenderer) polygon = &prepareFallingCollider(*weaponRenderer);
+    catalogue_.storeSelection(world());
+    if (weaponRenderer)
+        polygon = &prepareFallingCollider(*weaponRenderer, fight.fallenItemMaterial());
 }
 
-void WeaponManager::dropWeapon() {
-    if (selectedWeapon == "Unarmed") return;
+void WeaponManager::dropWeapon(ItemFight& fight) {
+    if (selectedWeapon == kUnarmed) return;
     engine::SpriteRenderer* renderer = realWeaponSprite.get();
     if (!renderer) return;
     engine::GameObject& object = renderer->gameObject();
@@ -65,7 +61,8 @@ void WeaponManager::dropWeapon() {
     if (object.getComponent<engine::RigidBody2D>()) return;
     throwOff(
         object, polygon.get(),
-        {.gravityScale = 15, .mass = 5, .awayFrom = 10, .awayTo = 20, .upFrom = 10, .upTo = 20});
+        {.gravityScale = 15, .mass = 5, .awayFrom = 10, .awayTo = 20, .upFrom = 10, .upTo = 20},
+        fight);
 }
 
 void WeaponManager::destroyCopiedWeapon() {
@@ -73,7 +70,7 @@ void WeaponManager::destroyCopiedWeapon() {
 }
 
 std::int64_t WeaponManager::drainSouls(bool effectKill) {
-    const WeaponInfo* info = selectedInfo();
+    const WeaponInfo* info = catalogue_.selectedInfo();
     const float tier = info ? info->nonUpgradableValues[1] : 0.0f;
     const std::int64_t base = heldSouls(std::pow(2.0f, tier));
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;

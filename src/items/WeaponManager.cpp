@@ -3,16 +3,13 @@
 #include <optional>
 #include <utility>
 
-#include "items/DefinitionLines.h"
-#include "items/ItemSelection.h"
-#include "items/UpgradeCost.h"
+#include "items/ItemNames.h"
 #include "items/WeaponSounds.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -29,64 +26,43 @@ const auto registration =
                    static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))
         .operation("unloadCategory", &WeaponManager::unloadCategory);
 
-constexpr std::string_view kWeaponFolder = "Weapons/Definitions/Weapons";
 constexpr std::string_view kCategoryFolder = "Weapons/Definitions/Categories";
 constexpr std::string_view kSoundFolder = "Weapons/Sounds";
-constexpr std::string_view kSpriteFolder = "Weapons/Sprites/";
-constexpr const char* kSelectedWeaponKey = "selectedWeapon";
-constexpr std::string_view kDefaultWeapon = "Unarmed";
-// Long weapons are drawn in front of the fighter's arm, the others behind it.
-constexpr std::string_view kFrontCategory = "Spear";
 // A tenth of the idle clip: quick enough to read as a change of weapon, slow enough not to jump.
 constexpr float kIdleFade = 0.1f;
 // A weapon's first upgrade costs its tier plus this, to the power 1, hundredfold.
 constexpr int kWeaponTierOffset = 1;
 
 // In the order a line is tested: the first that occurs in a line takes it.
-enum WeaponKey : std::size_t { kName, kCategory, kPrice, kU1, kU2, kIndex, kType };
-constexpr std::string_view kWeaponKeyWords[] = {
-    "Name:", "Category:", "Price:", "U1:", "U2:", "Index:", "Type:"};
+constexpr std::string_view kCategoryKeyWord = "Category:";
+constexpr std::string_view kTypeKeyWord = "Type:";
+constexpr std::string_view kWeaponKeyWords[] = {kNameKeyWord, kCategoryKeyWord, kPriceKeyWord,
+                                                kU1KeyWord,   kU2KeyWord,       kIndexKeyWord,
+                                                kTypeKeyWord};
 
-std::optional<WeaponInfo> readWeapon(DefinitionFile& file, const engine::World& world) {
-    WeaponInfo info;
-    bool named = false;
-    for (const DefinitionLine& line : file.lines()) {
-        const std::optional<std::size_t> key = findKeyWord(line.text, kWeaponKeyWords);
-        if (!key) continue;
-        const std::string_view keyWord = kWeaponKeyWords[*key];
-        std::string value = definitionValue(line.text, keyWord);
-        switch (*key) {
-            case kName:
-                info.spritePath = std::string(kSpriteFolder) + value;
-                info.name = std::move(value);
-                named = true;
-                break;
-            case kCategory:
-                info.category = std::move(value);
-                break;
-            case kPrice:
-                file.readNumber(info.price, value, line, keyWord);
-                break;
-            case kU1:
-                file.readNumber(info.nonUpgradableValues[0], value, line, keyWord);
-                break;
-            case kU2:
-                file.readNumber(info.nonUpgradableValues[1], value, line, keyWord);
-                break;
-            case kIndex:
-                file.readNumber(info.index, value, line, keyWord);
-                break;
-            case kType:
-                info.type = std::move(value);
-                break;
-        }
+void readWeaponKey(WeaponInfo& info, std::string_view keyWord, std::string value,
+                   DefinitionFile& /*file*/, const DefinitionLine& /*line*/) {
+    if (keyWord == kCategoryKeyWord) {
+        info.category = std::move(value);
+    } else if (keyWord == kTypeKeyWord) {
+        info.type = std::move(value);
     }
-    if (!named) return std::nullopt;
-    info.upgradableValues = storedUpgradeLevels(world, info.name);
-    info.range = info.nonUpgradableValues[0];
-    info.level = upgradeLevelSum(info.upgradableValues);
-    return info;
 }
+
+void completeWeapon(WeaponInfo& info) {
+    info.range = info.nonUpgradableValues[0];
+}
+
+constexpr ItemKind<WeaponInfo> kWeapons{
+    .definitionFolder = "Weapons/Definitions/Weapons",
+    .spriteFolder = "Weapons/Sprites/",
+    .keyWords = kWeaponKeyWords,
+    .readOwnKey = readWeaponKey,
+    .complete = completeWeapon,
+    .selectionKey = kSelectedWeaponKey,
+    .defaultItem = kUnarmed,
+    .tierOffset = kWeaponTierOffset,
+};
 
 std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
     enum class Looking { ForName, ForList, ForMoves, PastIdle };
@@ -100,8 +76,8 @@ std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
         const std::string_view text = line.text;
         switch (state) {
             case Looking::ForName:
-                if (text.find("Name:") != std::string_view::npos) {
-                    info.name = definitionValue(text, "Name:");
+                if (text.find(kNameKeyWord) != std::string_view::npos) {
+                    info.name = definitionValue(text, kNameKeyWord);
                     named = true;
                     state = Looking::ForList;
                 }
@@ -135,22 +111,19 @@ std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
 
 }  // namespace
 
+WeaponManager::WeaponManager() : catalogue_(kWeapons) {}
+
 void WeaponManager::loadWeaponsFromFile() {
-    for (const auto& asset : world().resources().loadAll<engine::TextAsset>(kWeaponFolder)) {
-        DefinitionFile file(asset->text, asset->path, definitionProblems);
-        if (std::optional<WeaponInfo> info = readWeapon(file, world()))
-            addToCatalogue(weaponInfos, weaponInfoIndexes, std::move(*info));
-    }
+    catalogue_.load(world());
 }
 
 void WeaponManager::loadCategoriesFromFile() {
-    for (const auto& asset : world().resources().loadAll<engine::TextAsset>(kCategoryFolder)) {
-        const DefinitionFile file(asset->text, asset->path, definitionProblems);
+    readDefinitionFiles(world(), kCategoryFolder, definitionProblems, [&](DefinitionFile& file) {
         std::optional<CategoryInfo> info = readCategory(file);
-        if (!info) continue;
+        if (!info) return;
         std::string name = info->name;
         categoryInfos.insert_or_assign(std::move(name), std::move(*info));
-    }
+    });
 }
 
 void WeaponManager::loadSoundsFromFile() {
@@ -174,45 +147,33 @@ void WeaponManager::onCreate() {
 }
 
 void WeaponManager::Initialize() {
-    weaponInfos.clear();
-    weaponInfoIndexes.clear();
+    catalogue_.clear();
     categoryInfos.clear();
     loadWeaponsFromFile();
     loadCategoriesFromFile();
-    const std::string stored = world().hasPrefs()
-                                   ? world().prefs().getString(kSelectedWeaponKey, kDefaultWeapon)
-                                   : std::string(kDefaultWeapon);
-    selectedWeapon = resolveSelection(weaponInfos, weaponInfoIndexes, stored, kDefaultWeapon);
-    viewedWeapon = selectedWeapon;
+    catalogue_.takeStoredSelection(world());
     activateWeaponCategory(true);
     updateViewedWeapon();
     loadSoundsFromFile();
 }
 
 void WeaponManager::changeViewedWeapon(int index) {
-    const auto it = weaponInfoIndexes.find(index);
-    if (it == weaponInfoIndexes.end()) return;
-    viewedWeapon = it->second;
-    selectedWeapon = viewedWeapon;
+    if (!catalogue_.view(index)) return;
     activateWeaponCategory(false);
     updateViewedWeapon();
 }
 
 void WeaponManager::changeViewedWeapon(bool next) {
-    if (const std::optional<std::int32_t> index =
-            cycledIndex(weaponInfos, weaponInfoIndexes, viewedWeapon, next))
+    if (const std::optional<std::int32_t> index = catalogue_.cycled(next))
         changeViewedWeapon(static_cast<int>(*index));
 }
 
 void WeaponManager::updateViewedWeapon() {
-    const auto it = weaponInfos.find(viewedWeapon);
-    if (it == weaponInfos.end()) return;
-    const WeaponInfo& info = it->second;
+    const WeaponInfo* info = catalogue_.viewedInfo();
+    if (!info) return;
     if (engine::SpriteRenderer* renderer = viewedWeaponSprite.get()) {
-        // The loader's reference goes; a fallen weapon still showing the sprite keeps its own.
-        if (renderer->sprite) world().resources().release(*renderer->sprite);
-        renderer->sprite = world().resources().load<engine::Sprite>(info.spritePath);
-        renderer->sortingOrder = info.category == kFrontCategory ? 1 : 0;
+        showItemSprite(world(), *renderer, info->spritePath);
+        renderer->sortingOrder = info->category == kSpearCategory ? 1 : 0;
     }
     if (engine::Animator* animator = viewedPlayerAnimator.get()) {
         if (const CategoryInfo* category = loadedCategoryInfo(); category && category->idle)
@@ -221,12 +182,12 @@ void WeaponManager::updateViewedWeapon() {
 }
 
 void WeaponManager::activateWeaponCategory(bool forGame) {
-    const auto it = weaponInfos.find(forGame ? selectedWeapon : viewedWeapon);
-    loadedCategory = it != weaponInfos.end() && it->second.category ? *it->second.category : "";
+    const WeaponInfo* info = forGame ? catalogue_.selectedInfo() : catalogue_.viewedInfo();
+    loadedCategory = info && info->category ? *info->category : "";
 }
 
 bool WeaponManager::isOwned(const std::string& weaponName) const {
-    return weaponInfos.contains(weaponName);
+    return catalogue_.isOwned(weaponName);
 }
 
 std::string WeaponManager::getHitAnimationString() {
@@ -271,7 +232,7 @@ std::shared_ptr<engine::SoundClip> WeaponManager::getSwingSound() {
 }
 
 std::shared_ptr<engine::SoundClip> WeaponManager::randomClip(bool swing) {
-    const WeaponInfo* info = selectedInfo();
+    const WeaponInfo* info = catalogue_.selectedInfo();
     if (!info || !info->type) return nullptr;
     const int count = swing ? kSwingClipCount : kHitClipCount;
     const int number = world().random().range(1, count + 1);
@@ -279,17 +240,11 @@ std::shared_ptr<engine::SoundClip> WeaponManager::randomClip(bool swing) {
 }
 
 std::int64_t WeaponManager::getUpgradeCost(int index) const {
-    const WeaponInfo* info = selectedInfo();
-    const std::int32_t* level = info ? upgradeLevelOf(info->upgradableValues, index) : nullptr;
-    if (!level) return kMaxedUpgradeCost;
-    return upgradeCost(*level, info->nonUpgradableValues[1], kWeaponTierOffset);
+    return catalogue_.upgradeCost(index);
 }
 
 bool WeaponManager::upgradeWeaponProperty(int index) {
-    const auto it = weaponInfos.find(viewedWeapon);
-    if (it == weaponInfos.end()) return false;
-    return buyUpgrade(world(), it->second.name, it->second.upgradableValues, index,
-                      getUpgradeCost(index));
+    return catalogue_.buyUpgrade(world(), index);
 }
 
 void WeaponManager::unloadCategory() {
@@ -297,11 +252,6 @@ void WeaponManager::unloadCategory() {
         if (clip) world().resources().release(*clip);
     }
     sounds.clear();
-}
-
-const WeaponInfo* WeaponManager::selectedInfo() const {
-    const auto it = weaponInfos.find(selectedWeapon);
-    return it == weaponInfos.end() ? nullptr : &it->second;
 }
 
 const CategoryInfo* WeaponManager::loadedCategoryInfo() const {

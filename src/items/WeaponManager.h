@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "items/CategoryInfo.h"
+#include "items/ItemCatalogue.h"
 #include "items/Move.h"
 #include "items/WeaponInfo.h"
 #include "platform/core/Component.h"
@@ -23,6 +24,8 @@ class SoundClip;
 class SpriteRenderer;
 }  // namespace engine
 
+class ItemFight;
+
 // The owner of the weapon catalogue: the weapons, their categories and their sounds, read from
 // content/ when the menu scene creates the manager and kept until the manager goes.
 class WeaponManager : public engine::Component {
@@ -30,6 +33,8 @@ public:
     using WeaponInfo = ::WeaponInfo;
     using CategoryInfo = ::CategoryInfo;
     using Move = ::Move;
+
+    WeaponManager();
 
     // The first manager registered, while it lives; a second one in the same scene stays inert.
     static engine::Ref<WeaponManager> instance;
@@ -73,11 +78,12 @@ public:
     // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
     // with nothing changed, at level 5 or when the balance does not cover the cost.
     bool upgradeWeaponProperty(int index);
-    // The fight (WeaponFight.cpp). Dresses the player fighter's weapon renderer with the
-    // selected weapon, fits the player's reach box to its reach and stores the selection.
-    void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer);
+    // The fight (WeaponFight.cpp), which `fight` answers for. Dresses the player fighter's weapon
+    // renderer with the selected weapon, fits the player's reach box to its reach and stores the
+    // selection.
+    void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight);
     // The killed player's weapon flies off; nothing for "Unarmed", and nothing the second time.
-    void dropWeapon();
+    void dropWeapon(ItemFight& fight);
     void destroyCopiedWeapon();
     // The base souls of a kill: 2 to the power of the weapon's tier, doubled when the soul drain
     // fires (its chance: hat bonus + 5 x drain level, in percentage points). An odd authored tier
@@ -103,14 +109,22 @@ public:
     // The weapon sound named `clipName` ("blade_01"), or null.
     std::shared_ptr<engine::SoundClip> sound(std::string_view clipName) const;
 
-    std::map<std::string, WeaponInfo, std::less<>> weaponInfos;      // by weapon name
-    std::map<std::int32_t, std::string> weaponInfoIndexes;           // weapon index to name
-    std::map<std::string, CategoryInfo, std::less<>> categoryInfos;  // by category name
-    // "path:line: ..." for every definition line that could not be read.
-    std::vector<std::string> definitionProblems;
+private:
+    // The records, their indexes, the selection and the definition problems, kept as for
+    // hats. The fields below are its own under the names the rest of the game knows them by,
+    // so it comes before them.
+    ItemCatalogue<WeaponInfo> catalogue_;
 
-    std::string selectedWeapon;  // the weapon the player fights with
-    std::string viewedWeapon;    // the weapon the shop shows; always selectedWeapon
+public:
+    std::map<std::string, WeaponInfo, std::less<>>& weaponInfos = catalogue_.infos;  // by name
+    std::map<std::int32_t, std::string>& weaponInfoIndexes = catalogue_.indexes;  // index to name
+    std::map<std::string, CategoryInfo, std::less<>> categoryInfos;  // by category name
+    // "path:line: ..." for every definition line, of a weapon or a category, that could not be
+    // read.
+    std::vector<std::string>& definitionProblems = catalogue_.problems;
+
+    std::string& selectedWeapon = catalogue_.selected;  // the weapon the player fights with
+    std::string& viewedWeapon = catalogue_.viewed;  // the weapon the shop shows; always selected
 
     // The display fighter on the menu and shop screens, from the scene's layout; either may be
     // missing, and then that part of the dressing is skipped.
@@ -126,7 +140,6 @@ protected:
     void onCreate() override;
 
 private:
-    const WeaponInfo* selectedInfo() const;
     const CategoryInfo* loadedCategoryInfo() const;
     std::shared_ptr<engine::SoundClip> randomClip(bool swing);
 

@@ -5,6 +5,7 @@
 #include "match/GameManager.h"
 #include "match/InputManager.h"
 #include "match/NpcGenerator.h"
+#include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -88,9 +89,10 @@ void CharacterController::onFirstFrame() {
         InputManager::instance->subscribe({this, &CharacterController::hitButtonPressed});
     side = 1;
     if (animator) animator->setBool("IsPlayer", true);
-    if (weapons) weapons->updateSelectedWeapon(weapon.get());
+    PlayerFight fight;
+    if (weapons) weapons->updateSelectedWeapon(weapon.get(), fight);
     if (HatManager* hats = HatManager::instance.get(); hats && !hats->dropped)
-        hats->updateSelectedHat(hat.get());
+        hats->updateSelectedHat(hat.get(), fight);
 }
 
 void CharacterController::onFrame() {

@@ -9,6 +9,7 @@
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "match/NpcGenerator.h"
+#include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -93,7 +94,8 @@ void CharacterController::enemyTriggered(engine::Component& other) {
     if (name != "Player" || p->playerState() == PlayerState::Running ||
         p->playerState() == PlayerState::Dying)
         return;
-    const bool blocked = HatManager::instance && HatManager::instance->blockProc();
+    PlayerFight fight;
+    const bool blocked = HatManager::instance && HatManager::instance->blockProc(fight);
     if (!blocked) {
         if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
         hit();
@@ -192,8 +194,9 @@ void CharacterController::enemyAnimHit() {
     if (p) {
         if (engine::Animator* a = p->anim.get()) a->setEnabled(true);
     }
-    if (HatManager::instance) HatManager::instance->dropHat();
-    if (WeaponManager::instance) WeaponManager::instance->dropWeapon();
+    PlayerFight fight;
+    if (HatManager::instance) HatManager::instance->dropHat(fight);
+    if (WeaponManager::instance) WeaponManager::instance->dropWeapon(fight);
     invoke("gameOver", 3);
     if (p) {
         p->startDying();

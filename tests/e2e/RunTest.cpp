@@ -7,6 +7,7 @@
 #include "interface/FloatingText.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
+#include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -145,10 +146,11 @@ TEST(Run, TheGameOverBackKeyReloadsTheMenu) {
     ASSERT_TRUE(s.startRun());
     ASSERT_TRUE(
         s.until([&] { return s.screen() == "GameOverScreen" && s.ui().currentScreen->isOpen; }));
-    const GameManager* before = &s.game();
+    // A handle, not an address: the new controller may be made where the old one was.
+    const engine::Ref<GameManager> before(&s.game());
     s.input().queueKey(engine::Key::Back);
     s.frames(3);
-    EXPECT_NE(&s.game(), before) << "a new menu scene brings a new game controller";
+    EXPECT_FALSE(before) << "a new menu scene brings a new game controller";
     EXPECT_TRUE(s.until([&] { return s.screen() == "MainScreen"; }, 120));
     EXPECT_FALSE(s.game().mainObject) << "the fight went with the old scenes";
     EXPECT_FLOAT_EQ(s.world().clock().timeScale(), 1.0f);
@@ -263,7 +265,8 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
     ASSERT_TRUE(weapon && hat);
     EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";
     EXPECT_EQ(hat->gameObject().parent(), s.game().mainObject.get()) << "off the head";
-    WeaponManager::instance->dropWeapon();
+    PlayerFight fight;
+    WeaponManager::instance->dropWeapon(fight);
     EXPECT_EQ(weapon->gameObject().getComponents<engine::RigidBody2D>().size(), 1u)
         << "a second blow throws nothing more";
     s.frames(150);

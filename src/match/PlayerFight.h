@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "items/ItemFight.h"
+#include "match/CharacterController.h"
+#include "match/GameManager.h"
+#include "match/NpcGenerator.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+
+// The fight as the worn weapon and hat see it: the player fighter of the moment and the game
+// controller, each asked when an answer is needed. Without a player the items fly as if it faced
+// right and the fight has no shield or enemies; without a game controller a fallen item stays
+// where it is and has no bounce.
+class PlayerFight final : public ItemFight {
+public:
+    int playerSide() const override {
+        const CharacterController* p = CharacterController::player.get();
+        return p ? p->side : 1;
+    }
+
+    engine::BoxCollider2D* reachBox() const override {
+        const CharacterController* p = CharacterController::player.get();
+        return p ? p->rangeCollider.get() : nullptr;
+    }
+
+    std::optional<engine::PhysicsMaterial2D> fallenItemMaterial() const override {
+        return GameManager::instance ? GameManager::instance->bouncyMaterial : std::nullopt;
+    }
+
+    void takeFallenItem(engine::GameObject& item) override {
+        if (GameManager::instance) item.setParent(GameManager::instance->mainObject.get(), true);
+    }
+
+    void hatBlocked() override {
+        const CharacterController* p = CharacterController::player.get();
+        if (engine::Animator* shield = p ? p->shieldEffect.get() : nullptr) {
+            shield->speed = 4;
+            shield->play("Open");
+        }
+        if (GameManager::instance) GameManager::instance->hatBlocks += 1;
+    }
+
+    // The right side's enemies die first.
+    void lightningOnEveryEnemy() override {
+        const CharacterController* p = CharacterController::player.get();
+        if (!p) return;
+        killAll(p->rightGenerator.get());
+        killAll(p->leftGenerator.get());
+    }
+
+private:
+    // The list is copied first: a kill takes its enemy out of the list, and an enemy that for
+    // any reason stayed in it must not loop forever.
+    static void killAll(NpcGenerator* generator) {
+        if (!generator) return;
+        const std::vector<engine::Ref<CharacterController>> enemies = generator->npcs;
+        for (const engine::Ref<CharacterController>& enemy : enemies) {
+            if (CharacterController* e = enemy.get()) e->killed(true);
+        }
+    }
+};
