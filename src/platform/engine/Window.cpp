@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/SystemMessages.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Probing for a display makes the display libraries talk; the game says it in one line.
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
