@@ -146,6 +146,22 @@ bool keyFor(SDL_Keycode code, Key& key) {
         case SDLK_F11:
             key = Key::F11;
             return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
         default:
             return false;
     }
@@ -163,6 +179,15 @@ bool padKeyFor(Uint8 button, Key& key) {
             return true;
         case SDL_CONTROLLER_BUTTON_B:
             key = Key::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::Return;
             return true;
         default:
             return false;

@@ -50,7 +50,7 @@ TEST(InputScript, ReproducesTouchesKeysAndThePointerInTheirFrames) {
 
 TEST(InputScript, BadLinesNameTheSourceAndLine) {
     const char* cases[] = {
-        "{\"frame\": 1, \"key\": \"up\"}",
+        "{\"frame\": 1, \"key\": \"pageup\"}",
         "{\"frame\": 0, \"key\": \"left\"}",
         "{\"key\": \"left\"}",
         "{\"frame\": 1, \"touch\": {\"phase\": \"held\", \"x\": 1, \"y\": 1}}",
