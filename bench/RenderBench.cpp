@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -71,8 +70,8 @@ void bareSdl(benchmark::State& state) {
     std::vector<Copy> copies;
     auto* cam = engine::Camera::main(scene.engine.world());
     std::vector<engine::SpriteRenderer*> all;
-    for (auto* o : scene.engine.world().scenes()[0]->roots |
-                       std::views::transform([](auto& p) { return p.get(); })) {
+    // A plain loop: clang 14 cannot compile libstdc++ 12's views over this vector.
+    for (const auto& o : scene.engine.world().scenes()[0]->roots) {
         if (auto* sr = o->getComponent<engine::SpriteRenderer>()) all.push_back(sr);
     }
     std::stable_sort(all.begin(), all.end(),

@@ -63,7 +63,13 @@ const char* usage() {
            "then)\n"
            "  --runs N            quit after N finished runs\n"
            "  --trace FILE        write one JSON line per frame about the run\n"
+           "  --verbose           also print what SDL and the system's libraries report\n"
+           "  --version           print the game's version and exit\n"
            "  --help              show this and exit\n";
+}
+
+const char* version() {
+    return SIDESTRIKE_VERSION;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -85,6 +91,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.printPrefs = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--frames" || a == "--seed" || a == "--runs") {

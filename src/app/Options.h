@@ -24,11 +24,15 @@ struct Options {
     std::optional<std::uint64_t> runs;  // quit after this many finished runs
     std::string traceFile;
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // let SDL and the system's libraries print their own messages
 };
 
 // Parses argv; on a bad flag or value returns nothing and sets `error`. An --input file that is
 // missing or a folder is a bad value.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usage();
+// The game's version, as the build names it ("0.1.0").
+const char* version();
 
 }  // namespace sidestrike

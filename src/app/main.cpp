@@ -12,7 +12,9 @@
 #include "app/Trace.h"
 #include "match/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SystemMessages.h"
 #include "platform/engine/Window.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
@@ -129,7 +131,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
     // Nobody watches a headless run: only the frame kept as a screenshot is drawn.
     engine.setDrawing(false);
     for (std::uint64_t i = 0; i < frames; ++i) {
-        if (runsDone()) break;
+        if (runsDone() || engine::quitRequested()) break;
         if (i + 1 == frames && !options.screenshotFile.empty()) engine.setDrawing(true);
         frame(false);
     }
@@ -155,6 +157,11 @@ int main(int argc, char** argv) {
         std::fputs(sidestrike::usage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("sidestrike %s\n", sidestrike::version());
+        return 0;
+    }
+    engine::showSystemMessages(options->verbose);
     try {
         return run(*options, argv[0]);
     } catch (const engine::ContentError& e) {

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +22,10 @@ struct Result {
     std::string output;  // stdout and stderr together
 };
 
-Result run(const std::string& args) {
+// `env` goes before the game on the command line: "env -u DISPLAY" and the like.
+Result run(const std::string& args, const std::string& env = "") {
     Result r;
-    const std::string command = std::string(SIDESTRIKE_EXE) + " " + args + " 2>&1";
+    const std::string command = env + std::string(SIDESTRIKE_EXE) + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buffer{};
@@ -92,6 +95,16 @@ TEST_F(Headless, OpensARealWindowUnderXvfb) {
     EXPECT_LT(play.b, 100);
 }
 
+TEST_F(Headless, WithoutADisplayItSaysSoInOneLine) {
+    // Neither X11 nor Wayland, and no runtime folder: the display libraries' favourite complaint.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ";
+    const Result r = run("--frames 3 " + prefs(), noDisplay);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_EQ(r.output.rfind("sidestrike: no display", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+}
+
 TEST_F(Headless, PlaysAnInputScript) {
     write(dir / "input.jsonl",
           "// a tap, a key and a held pointer\n"
@@ -109,7 +122,7 @@ TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
         int status;
         std::string message;
     };
-    write(dir / "bad.jsonl", "{\"frame\": 1, \"key\": \"up\"}\n");
+    write(dir / "bad.jsonl", "{\"frame\": 1, \"key\": \"pageup\"}\n");
     const Case cases[] = {
         {"--bogus", 2, "unknown flag \"--bogus\""},
         {"--frames ten", 2, "--frames takes a whole number"},
@@ -167,6 +180,78 @@ namespace {
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(Headless, KeysAloneStartARunAndTheArrowsStrikeInIt) {
+    std::string script =
+        "{\"frame\": 10, \"key\": \"down\"}\n{\"frame\": 12, \"key\": \"return\"}\n";
+    // Arrows all along: in the menu they only move the focus, in the fight they strike.
+    for (int frame = 20; frame < 400; frame += 20)
+        script += "{\"frame\": " + std::to_string(frame) + ", \"key\": \"right\"}\n";
+    write(dir / "keys.jsonl", script);
+    const Result r =
+        run("--headless --seed 1 --frames 400 --input " + (dir / "keys.jsonl").string() +
+            " --trace " + (dir / "keys.trace").string() + " " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string trace = readAll(dir / "keys.trace");
+    EXPECT_NE(trace.find(R"("state":"playing")"), std::string::npos) << "Return pressed Play";
+    EXPECT_NE(trace.find(R"("playerState":"running")"), std::string::npos) << "an arrow struck";
+}
+
+TEST_F(Headless, TheQuitQuestionTakesReturnAsNo) {
+    struct Case {
+        std::string keys;  // after the back key at frame 10 opened the question
+        bool quits;
+    };
+    const Case cases[] = {
+        {"{\"frame\": 40, \"key\": \"return\"}\n", false},
+        {"{\"frame\": 40, \"key\": \"space\"}\n", false},
+        {"{\"frame\": 40, \"key\": \"left\"}\n{\"frame\": 41, \"key\": \"left\"}\n"
+         "{\"frame\": 42, \"key\": \"return\"}\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        write(dir / "quit.jsonl", "{\"frame\": 10, \"key\": \"back\"}\n" + c.keys);
+        const Result r =
+            run("--headless --seed 1 --frames 120 --input " + (dir / "quit.jsonl").string() +
+                " --trace " + (dir / "quit.trace").string() + " " + prefs());
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::vector<std::string> lines = linesOf(dir / "quit.trace");
+        ASSERT_GT(lines.size(), 39u);
+        EXPECT_NE(lines[38].find(R"("screen":"ExitPopup")"), std::string::npos) << lines[38];
+        if (c.quits) {
+            EXPECT_LT(lines.size(), 50u) << "Yes ends the game";
+        } else {
+            EXPECT_EQ(lines.size(), 120u);
+            EXPECT_NE(lines.back().find(R"("screen":"MainScreen")"), std::string::npos)
+                << lines.back();
+        }
+    }
+}
+
+TEST_F(Headless, TheFirstKeyShowsTheFocusRingAroundPlay) {
+    write(dir / "down.jsonl", "{\"frame\": 2, \"key\": \"down\"}\n");
+    const fs::path shot = dir / "focus.png";
+    const Result r = run("--headless --frames 4 --input " + (dir / "down.jsonl").string() +
+                         " --screenshot " + shot.string() + " " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Just outside the play button's left edge, which is at 460 pixels.
+    const SDL_Color ring = pixelOf(shot, 451, 380);
+    EXPECT_GT(ring.r, 200);
+    EXPECT_GT(ring.g, 170);
+    EXPECT_LT(ring.b, 120);
+    const SDL_Color inside = pixelOf(shot, 500, 345);
+    EXPECT_GT(inside.r, 150) << "the button itself looks as it did";
+    EXPECT_LT(inside.b, 100);
 }
 
 TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {

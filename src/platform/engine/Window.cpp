@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/SystemMessages.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Probing for a display makes the display libraries talk; the game says it in one line.
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -143,6 +146,22 @@ bool keyFor(SDL_Keycode code, Key& key) {
         case SDLK_F11:
             key = Key::F11;
             return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
         default:
             return false;
     }
@@ -160,6 +179,15 @@ bool padKeyFor(Uint8 button, Key& key) {
             return true;
         case SDL_CONTROLLER_BUTTON_B:
             key = Key::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::Return;
             return true;
         default:
             return false;

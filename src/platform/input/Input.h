@@ -25,6 +25,13 @@ enum class Key : std::uint8_t {
     Keypad5,
     Keypad6,
     F11,
+    // Menus: the arrows (Left and Right above, Up and Down here) and Tab move the focus, Return
+    // and Space press the focused button; a gamepad's D-pad and A do the same.
+    Up,
+    Down,
+    Return,
+    Space,
+    Tab,
     Count
 };
 

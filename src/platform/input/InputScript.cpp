@@ -18,10 +18,13 @@ namespace {
 
 bool keyByName(std::string_view name, Key& key) {
     static const std::pair<std::string_view, Key> names[] = {
-        {"left", Key::Left},   {"right", Key::Right}, {"back", Key::Back},   {"1", Key::Digit1},
-        {"2", Key::Digit2},    {"3", Key::Digit3},    {"4", Key::Digit4},    {"5", Key::Digit5},
-        {"6", Key::Digit6},    {"kp1", Key::Keypad1}, {"kp2", Key::Keypad2}, {"kp3", Key::Keypad3},
-        {"kp4", Key::Keypad4}, {"kp5", Key::Keypad5}, {"kp6", Key::Keypad6}, {"f11", Key::F11}};
+        {"left", Key::Left},     {"right", Key::Right}, {"back", Key::Back},
+        {"1", Key::Digit1},      {"2", Key::Digit2},    {"3", Key::Digit3},
+        {"4", Key::Digit4},      {"5", Key::Digit5},    {"6", Key::Digit6},
+        {"kp1", Key::Keypad1},   {"kp2", Key::Keypad2}, {"kp3", Key::Keypad3},
+        {"kp4", Key::Keypad4},   {"kp5", Key::Keypad5}, {"kp6", Key::Keypad6},
+        {"f11", Key::F11},       {"up", Key::Up},       {"down", Key::Down},
+        {"return", Key::Return}, {"space", Key::Space}, {"tab", Key::Tab}};
     for (const auto& [n, k] : names) {
         if (n == name) {
             key = k;
@@ -124,7 +127,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
             } else if (j.contains("key")) {
                 e.kind = Event::Kind::Key;
                 if (!j["key"].is_string() || !keyByName(j["key"].get<std::string>(), e.key)) {
-                    fail("a key is left, right, back, 1 to 6, kp1 to kp6 or f11");
+                    fail(
+                        "a key is left, right, up, down, back, return, space, tab, 1 to 6, kp1 to "
+                        "kp6 "
+                        "or f11");
                 }
             } else if (j.contains("pointer")) {
                 e.kind = Event::Kind::Pointer;

@@ -14,7 +14,8 @@ namespace engine {
 // A scripted player for headless runs: JSON lines, each naming the frame it acts in.
 //   {"frame": 12, "touch": {"id": 0, "phase": "began", "x": 1000, "y": 300}}
 //   {"frame": 12, "tap": {"x": 1000, "y": 300}}
-//   {"frame": 30, "key": "right"}        left, right, back, 1-6, kp1-kp6, f11
+//   {"frame": 30, "key": "right"}        left, right, up, down, back, return, space, tab,
+//                                        1-6, kp1-kp6, f11
 //   {"frame": 40, "pointer": "down"}     or "up"
 // Blank lines and lines starting with // or # are skipped.
 class InputScript {

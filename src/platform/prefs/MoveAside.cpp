@@ -42,10 +42,12 @@ std::string timestamp() {
 
 MovedAside moveAside(const fs::path& file) {
     MovedAside result;
-    const fs::path stem = withSuffix(file, ".corrupt-" + timestamp());
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for an overlapping
+    // copy and warns (-Wrestrict), which breaks a build that treats warnings as errors.
+    const fs::path stem = withSuffix(withSuffix(file, ".corrupt-"), timestamp());
     fs::path target = stem;
     for (int n = 2; taken(target); ++n) {
-        target = withSuffix(stem, "-" + std::to_string(n));
+        target = withSuffix(withSuffix(stem, "-"), std::to_string(n));
     }
 
     std::vector<std::string_view> suffixes{""};

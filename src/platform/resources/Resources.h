@@ -79,7 +79,8 @@ private:
         cache_;
 };
 
-// Where content/ is: `override` if given, else beside the executable, else the source tree's.
+// Where content/ is: `override` if given, else content/ beside the executable, else
+// ../share/sidestrike from the executable's folder (an installed game), else the source tree's.
 std::filesystem::path findContentRoot(const std::filesystem::path& executable,
                                       const std::filesystem::path& override = {});
 

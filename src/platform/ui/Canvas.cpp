@@ -115,6 +115,8 @@ void Canvas::onFrame() {
         h->handlePointers(PointerFrame{input.touches(), entry.hitArea, entry.interactable,
                                        screen.height, s, dt, covers});
     }
+    // After the touches: the layout above is the one the keys move across.
+    focus_.frame(gameObject(), input);
 }
 
 void Canvas::drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
@@ -148,6 +150,7 @@ void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenS
     };
     walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, draw);
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+    focus_.draw(renderer, s);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/ScreenRect.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ public:
     int screenOrder() const override { return sortingOrder; }
     // Lays out and draws this canvas's tree.
     void drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize);
+    // Its menus' keyboard and gamepad focus.
+    const FocusNavigator& focus() const { return focus_; }
 
 protected:
     void onCreate() override;
@@ -61,6 +64,7 @@ private:
     };
     std::vector<Handler> handlers_;  // kept between frames so that steady frames allocate nothing
     std::vector<ScreenRect> blockers_;  // the touch-blocking rects, in drawing order; likewise
+    FocusNavigator focus_;
 };
 
 }  // namespace engine

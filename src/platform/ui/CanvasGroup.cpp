@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/ui/Button.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ namespace {
 const auto registration = registerComponent<CanvasGroup>("CanvasGroup")
                               .field("alpha", &CanvasGroup::alpha)
                               .field("interactable", &CanvasGroup::interactable)
+                              .field("firstFocus", &CanvasGroup::firstFocus)
                               .operation("setAlpha", &CanvasGroup::setAlpha);
 }  // namespace
 

@@ -1,3 +1,9 @@
+// This file replaces operator new and delete by malloc and free; once GCC inlines them at -O3 it
+// sees free() meet memory from operator new and reports a mismatch that cannot happen here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <new>

@@ -53,7 +53,7 @@ TEST(InputScript, BadLinesNameTheSourceAndLine) {
         const char* line;
         const char* says;  // part of the message beyond the line's name
     } cases[] = {
-        {"{\"frame\": 1, \"key\": \"up\"}", "a key is"},
+        {"{\"frame\": 1, \"key\": \"pageup\"}", "a key is"},
         {"{\"frame\": 0, \"key\": \"left\"}", "frames count from 1"},
         {"{\"key\": \"left\"}", "frame"},
         {"{\"frame\": 1, \"touch\": {\"phase\": \"held\", \"x\": 1, \"y\": 1}}", "phase"},
