@@ -101,6 +101,7 @@ private:
     void updateAnimations();
     void updatePlaybackAndRecovery();
     void arriveAtStopper();
+    void killEnemyInReach();
     void placeStopper();
     void setSpeed(float speed);
     void forceLastHitNpcAnimation();
@@ -119,4 +120,5 @@ private:
     void paintFigure(const engine::Color& color);
 
     float shakeX = 0, shakeY = 0;  // the camera shake's current offset
+    bool dashHasKilled = false;    // the player's current dash has killed: it can miss no more
 };

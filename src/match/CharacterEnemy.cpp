@@ -144,6 +144,7 @@ void CharacterController::killed(bool effectKill) {
     if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
     if (p) {
         if (engine::RigidBody2D* b = p->body()) b->setVelocity({0, 0});
+        if (p->playerState == "running") p->dashHasKilled = true;
         p->playerState = "recoveringAfterHit";
     }
     state = 4;
