@@ -5,6 +5,7 @@
 #include "interface/FloatingText.h"
 #include "interface/UIPopup.h"
 #include "interface/UIScreen.h"
+#include "match/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
@@ -72,6 +73,7 @@ void UIManager::openScreen(UIScreen* screen, bool isBack) {
     UIScreen* current = currentScreen.get();
     if (current && !screen->isPopup) {
         current->close();
+        replaced_ = current;
         if (!isBack && screen != gameOverScreen.get()) screen->previousScreen = current;
     } else {
         screen->receiveOpenMessage();
@@ -90,12 +92,23 @@ void UIManager::closeAnimationComplete() {
     }
 }
 
+void UIManager::screenClosed(UIScreen& closed) {
+    UIScreen* current = currentScreen.get();
+    if (!current) return;
+    if (current->isPopup ? current != &closed : replaced_ != &closed) return;
+    replaced_ = nullptr;
+    closeAnimationComplete();
+}
+
 void UIManager::changeItemType() {
     itemType = itemType == "Weapons" ? "Hats" : "Weapons";
     if (itemTypeText) itemTypeText->setText("< " + upperCase(itemType) + " >");
 }
 
 void UIManager::openGameOverScreen() {
+    // A pause taken in the last moments of a run must not freeze the game-over screen, nor the
+    // run that its Retry starts.
+    leavePause();
     bgFadeIn();
     if (gameOverScreen) gameOverScreen->open();
 }
@@ -113,14 +126,50 @@ void UIManager::newFloatingText(const std::string& text, int index) {
     if (FloatingText* slot = floatingText[static_cast<std::size_t>(index)].get()) slot->init(text);
 }
 
+// Only a run in play pauses, and only from its own open screen: a pause over a screen that is
+// still opening or already closing would stand in for it and never give it back.
+bool UIManager::mayPause() const {
+    const GameManager* game = GameManager::instance.get();
+    const UIScreen* current = currentScreen.get();
+    return game && game->state == "playing" && current && current->isGame && current->isOpen;
+}
+
 void UIManager::pause() {
+    if (paused) {
+        // Asked again while the countdown runs (the back key, the player looking away): the
+        // match stays paused and the pause screen comes back.
+        stopCountdown();
+        return;
+    }
+    if (!mayPause()) return;
     paused = true;
     world().clock().setTimeScale(kPausedTimeScale);
     if (pauseScreen) pauseScreen->open();
 }
 
+void UIManager::stopCountdown() {
+    if (!countingDown_) return;
+    countingDown_ = false;
+    if (countdownObj) countdownObj->setText("");
+    if (pauseScreen) pauseScreen->receiveOpenMessage();
+}
+
+void UIManager::leavePause() {
+    if (!paused) return;
+    UIScreen* shown = pauseScreen.get();
+    if (currentScreen == shown) {
+        unPause();
+    } else {
+        paused = false;
+        countingDown_ = false;
+        world().clock().setTimeScale(1);
+    }
+    if (shown) shown->close();
+}
+
 void UIManager::unPause() {
     paused = false;
+    countingDown_ = false;
     if (countdownObj) countdownObj->setText("");
     world().clock().setTimeScale(1);
     if (currentScreen) currentScreen = currentScreen->previousScreen;
@@ -128,4 +177,5 @@ void UIManager::unPause() {
 
 void UIManager::setCountdown(const std::string& val) {
     if (countdownObj) countdownObj->setText(val);
+    countingDown_ = paused && !val.empty();
 }

@@ -47,6 +47,9 @@ public:
 
     void openScreen(UIScreen* screen, bool isBack);
     void closeAnimationComplete();
+    // The end of `closed`'s close clip. A clip that ends after its screen stopped mattering (the
+    // pause screen put away by the game over, a screen replaced twice over) changes nothing.
+    void screenClosed(UIScreen& closed);
     void changeItemType();
     void openGameOverScreen();
     void bgFadeIn();
@@ -60,4 +63,12 @@ public:
 protected:
     void onCreate() override;
     void onFirstFrame() override;
+
+private:
+    bool mayPause() const;
+    void stopCountdown();
+    void leavePause();
+
+    engine::Ref<UIScreen> replaced_;  // the screen whose close clip the current one waits for
+    bool countingDown_ = false;       // the pause screen counts the player back in
 };

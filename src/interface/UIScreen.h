@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
 namespace engine {
 class Animator;
-}
+class Button;
+}  // namespace engine
 
 // One screen of the interface: a panel whose own animation controller shows and hides it with
 // its "Open" and "Close" clips. The clips, not the code, set isOpen; the close clip ends with an
@@ -41,5 +43,9 @@ protected:
     void play(const char* state);
 
 private:
+    void takeTaps(bool on);
+
     engine::Ref<engine::Animator> animator;
+    // The buttons its close clip took out of use, given back when it opens again.
+    std::vector<engine::Ref<engine::Button>> lockedButtons;
 };

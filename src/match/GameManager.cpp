@@ -81,7 +81,8 @@ void GameManager::pauseWhenAway() {
     if (!input.appEvent(engine::AppEvent::FocusLost) &&
         !input.appEvent(engine::AppEvent::EnteredBackground))
         return;
-    if (UIManager* ui = UIManager::instance.get(); ui && !ui->paused) ui->pause();
+    // Also while paused: looking away during the resume countdown keeps the match paused.
+    if (UIManager* ui = UIManager::instance.get()) ui->pause();
 }
 
 void GameManager::updateCamera() {
