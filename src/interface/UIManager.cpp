@@ -78,7 +78,12 @@ void UIManager::openScreen(UIScreen* screen, bool isBack) {
     } else {
         screen->receiveOpenMessage();
     }
-    if (screen->isPopup) screen->previousScreen = current;
+    if (screen->isPopup) {
+        // A popup is modal: a tap beneath it in the frame it opens, before its shade shows,
+        // would open a screen over the popup while the screen beneath stays shown.
+        if (current) current->takeTaps(false);
+        screen->previousScreen = current;
+    }
     currentScreen = screen;
 }
 
@@ -89,6 +94,7 @@ void UIManager::closeAnimationComplete() {
         current->receiveOpenMessage();
     } else {
         currentScreen = current->previousScreen;
+        if (currentScreen) currentScreen->takeTaps(true);
     }
 }
 
@@ -173,6 +179,7 @@ void UIManager::unPause() {
     if (countdownObj) countdownObj->setText("");
     world().clock().setTimeScale(1);
     if (currentScreen) currentScreen = currentScreen->previousScreen;
+    if (currentScreen) currentScreen->takeTaps(true);
 }
 
 void UIManager::setCountdown(const std::string& val) {

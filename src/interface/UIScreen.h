@@ -34,6 +34,8 @@ public:
     void reloadUI();
     void unPause();
     void setCountdown(const std::string& val);
+    // Whether its buttons take taps: not while it closes, nor while a popup lies over it.
+    void takeTaps(bool on);
 
 protected:
     void onFirstFrame() override;
@@ -43,8 +45,6 @@ protected:
     void play(const char* state);
 
 private:
-    void takeTaps(bool on);
-
     engine::Ref<engine::Animator> animator;
     // The buttons its close clip took out of use, given back when it opens again.
     std::vector<engine::Ref<engine::Button>> lockedButtons;

@@ -159,3 +159,28 @@ TEST(ScreenSequences, TheBackKeyDuringTheCountdownReturnsToThePausedScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenSequences, AButtonBeneathAPopupOpeningInTheSameFrameIsIgnored) {
+    Device phone;
+    GameSession s(phone);
+    ASSERT_TRUE(s.until([&] { return s.ui().currentScreen && s.ui().currentScreen->isOpen; }));
+    engine::Button* stats = button(s, "MainScreen", "open");
+    ASSERT_NE(stats, nullptr);
+    tap(s, *stats);  // down in the next frame, up (a click) in the one after
+    s.frames(1);
+    s.input().queueKey(engine::Key::Back);  // the exit popup, in the frame of the click
+    s.frames(30);
+    EXPECT_EQ(s.screen(), "ExitPopup");
+    EXPECT_FALSE(screenNamed(s, "StatisticsScreen").isOpen);
+    s.input().queueKey(engine::Key::Back);
+    s.frames(30);
+    EXPECT_EQ(s.screen(), "MainScreen");
+    EXPECT_TRUE(screenNamed(s, "MainScreen").isOpen);
+    tap(s, *stats);
+    s.frames(40);
+    EXPECT_EQ(s.screen(), "StatisticsScreen") << "the main screen takes taps again";
+}
+
+}  // namespace
