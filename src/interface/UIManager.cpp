@@ -72,11 +72,17 @@ void UIManager::openScreen(UIScreen* screen, bool isBack) {
     UIScreen* current = currentScreen.get();
     if (current && !screen->isPopup) {
         current->close();
+        replaced_ = current;
         if (!isBack && screen != gameOverScreen.get()) screen->previousScreen = current;
     } else {
         screen->receiveOpenMessage();
     }
-    if (screen->isPopup) screen->previousScreen = current;
+    if (screen->isPopup) {
+        // A popup is modal: a tap beneath it in the frame it opens, before its shade shows,
+        // would open a screen over the popup while the screen beneath stays shown.
+        if (current) current->takeTaps(false);
+        screen->previousScreen = current;
+    }
     currentScreen = screen;
 }
 
@@ -87,7 +93,16 @@ void UIManager::closeAnimationComplete() {
         current->receiveOpenMessage();
     } else {
         currentScreen = current->previousScreen;
+        if (currentScreen) currentScreen->takeTaps(true);
     }
+}
+
+void UIManager::screenClosed(UIScreen& closed) {
+    UIScreen* current = currentScreen.get();
+    if (!current) return;
+    if (current->isPopup ? current != &closed : replaced_ != &closed) return;
+    replaced_ = nullptr;
+    closeAnimationComplete();
 }
 
 void UIManager::changeItemType() {
@@ -96,6 +111,9 @@ void UIManager::changeItemType() {
 }
 
 void UIManager::openGameOverScreen() {
+    // A pause taken in the last moments of a run must not freeze the game-over screen, nor the
+    // run that its Retry starts.
+    leavePause();
     bgFadeIn();
     if (gameOverScreen) gameOverScreen->open();
 }
@@ -113,19 +131,56 @@ void UIManager::newFloatingText(const std::string& text, int index) {
     if (FloatingText* slot = floatingText[static_cast<std::size_t>(index)].get()) slot->init(text);
 }
 
+// Only a run in play pauses, and only from its own open screen: a pause over a screen that is
+// still opening or already closing would stand in for it and never give it back.
+bool UIManager::mayPause() const {
+    const UIScreen* current = currentScreen.get();
+    return runInPlay && current && current->isGame && current->isOpen;
+}
+
 void UIManager::pause() {
+    if (paused) {
+        // Asked again while the countdown runs (the back key, the player looking away): the
+        // match stays paused and the pause screen comes back.
+        stopCountdown();
+        return;
+    }
+    if (!mayPause()) return;
     paused = true;
     world().clock().setTimeScale(kPausedTimeScale);
     if (pauseScreen) pauseScreen->open();
 }
 
+void UIManager::stopCountdown() {
+    if (!countingDown_) return;
+    countingDown_ = false;
+    if (countdownObj) countdownObj->setText("");
+    if (pauseScreen) pauseScreen->receiveOpenMessage();
+}
+
+void UIManager::leavePause() {
+    if (!paused) return;
+    UIScreen* shown = pauseScreen.get();
+    if (currentScreen == shown) {
+        unPause();
+    } else {
+        paused = false;
+        countingDown_ = false;
+        world().clock().setTimeScale(1);
+    }
+    if (shown) shown->close();
+}
+
 void UIManager::unPause() {
     paused = false;
+    countingDown_ = false;
     if (countdownObj) countdownObj->setText("");
     world().clock().setTimeScale(1);
     if (currentScreen) currentScreen = currentScreen->previousScreen;
+    if (currentScreen) currentScreen->takeTaps(true);
 }
 
 void UIManager::setCountdown(const std::string& val) {
     if (countdownObj) countdownObj->setText(val);
+    countingDown_ = paused && !val.empty();
 }

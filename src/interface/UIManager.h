@@ -42,11 +42,16 @@ public:
     std::vector<engine::Ref<FloatingText>> floatingText;  // by slot; see newFloatingText
     engine::Ref<engine::Label> countdownObj;
     bool paused = false;
+    // A run is in play ("playing"): told by the game controller whenever its state changes.
+    bool runInPlay = false;
     engine::Ref<engine::Button> shopButton;   // kept for the layout
     engine::Ref<engine::Button> scoreButton;  // kept for the layout
 
     void openScreen(UIScreen* screen, bool isBack);
     void closeAnimationComplete();
+    // The end of `closed`'s close clip. A clip that ends after its screen stopped mattering (the
+    // pause screen put away by the game over, a screen replaced twice over) changes nothing.
+    void screenClosed(UIScreen& closed);
     void changeItemType();
     void openGameOverScreen();
     void bgFadeIn();
@@ -60,4 +65,12 @@ public:
 protected:
     void onCreate() override;
     void onFirstFrame() override;
+
+private:
+    bool mayPause() const;
+    void stopCountdown();
+    void leavePause();
+
+    engine::Ref<UIScreen> replaced_;  // the screen whose close clip the current one waits for
+    bool countingDown_ = false;       // the pause screen counts the player back in
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -63,15 +64,33 @@ void UIScreen::open() {
 }
 
 void UIScreen::receiveOpenMessage() {
+    takeTaps(true);
     play("Open");
 }
 
 void UIScreen::close() {
+    // A screen on its way out takes no more taps: a button pressed during the close clip would
+    // open a screen that the clip's end then replaces or buries.
+    takeTaps(false);
     play("Close");
 }
 
+void UIScreen::takeTaps(bool on) {
+    if (on) {
+        for (const engine::Ref<engine::Button>& r : lockedButtons)
+            if (engine::Button* b = r.get()) b->setInteractable(true);
+        lockedButtons.clear();
+        return;
+    }
+    for (engine::Button* b : gameObject().getComponentsInChildren<engine::Button>(true)) {
+        if (!b->interactable) continue;
+        b->setInteractable(false);
+        lockedButtons.emplace_back(b);
+    }
+}
+
 void UIScreen::sendCloseMessage() {
-    if (UIManager* manager = UIManager::instance.get()) manager->closeAnimationComplete();
+    if (UIManager* manager = UIManager::instance.get()) manager->screenClosed(*this);
 }
 
 void UIScreen::back() {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
 namespace engine {
 class Animator;
-}
+class Button;
+}  // namespace engine
 
 // One screen of the interface: a panel whose own animation controller shows and hides it with
 // its "Open" and "Close" clips. The clips, not the code, set isOpen; the close clip ends with an
@@ -32,6 +34,8 @@ public:
     void reloadUI();
     void unPause();
     void setCountdown(const std::string& val);
+    // Whether its buttons take taps: not while it closes, nor while a popup lies over it.
+    void takeTaps(bool on);
 
 protected:
     void onFirstFrame() override;
@@ -42,4 +46,6 @@ protected:
 
 private:
     engine::Ref<engine::Animator> animator;
+    // The buttons its close clip took out of use, given back when it opens again.
+    std::vector<engine::Ref<engine::Button>> lockedButtons;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -118,6 +119,8 @@ void CharacterController::startDying() {
 }
 
 void CharacterController::recoverAfterHit() {
+    // A kill during a dash ends its chance of missing: the stopper it reaches next is no miss.
+    if (playerState_ == PlayerState::Running) dashHasKilled = true;
     playerState_ = PlayerState::RecoveringAfterHit;
 }
 
@@ -178,6 +181,7 @@ void CharacterController::hit() {
         hitString = weapons->getHitAnimationString();
     if (rangeCollider) rangeCollider->gameObject().setActive(true);
     placeStopper();
+    dashHasKilled = false;
     state_ = ActionCode::Striking;
     playerState_ = PlayerState::Running;
     if (engine::RigidBody2D* b = body()) b->setVelocity({static_cast<float>(side) * 100.0f, 0});
@@ -210,6 +214,12 @@ void CharacterController::onTriggerEnter(engine::Component& other) {
 }
 
 void CharacterController::arriveAtStopper() {
+    // A physics step reports its contacts in no fixed order: a reach box that met an enemy in
+    // the step in which the body met the stopper kills before the stopper is judged.
+    if (!dashHasKilled) killEnemyInReach();
+    // A kill stops the body only after the step that carried it onto the stopper, so the stopper
+    // is reported a step after a kill near the end of the dash. That dash did not miss.
+    if (dashHasKilled) return;
     placeStopper();
     if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
     if (rangeCollider) rangeCollider->gameObject().setActive(false);
@@ -225,6 +235,20 @@ void CharacterController::arriveAtStopper() {
     playerState_ = PlayerState::RecoveringAfterMiss;
     const float recovery = HatManager::instance ? HatManager::instance->getRecoveryTime() : 0.75f;
     duration = world().clock().time() + recovery;
+}
+
+void CharacterController::killEnemyInReach() {
+    engine::BoxCollider2D* reach = rangeCollider.get();
+    if (!reach || !reach->isActiveAndEnabled()) return;
+    std::vector<engine::Ref<engine::Collider2D>> touched;
+    for (engine::Collider2D* c : reach->touching())
+        touched.emplace_back(c);
+    for (const engine::Ref<engine::Collider2D>& c : touched) {
+        // The first kill takes the reach box out of physics.
+        if (!c || !reach->isActiveAndEnabled()) return;
+        CharacterController* npc = c->getComponent<CharacterController>();
+        if (npc && !npc->isPlayer) npc->enemyTriggered(*reach);
+    }
 }
 
 // ---- animation

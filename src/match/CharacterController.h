@@ -107,6 +107,7 @@ private:
     void updateAnimations();
     void updatePlaybackAndRecovery();
     void arriveAtStopper();
+    void killEnemyInReach();
     void placeStopper();
     void setSpeed(float speed);
     void forceLastHitNpcAnimation();
@@ -129,4 +130,5 @@ private:
     // playerState_ at the previous frame's animation step; none before the first.
     std::optional<PlayerState> previousPlayerState_;
     float shakeX = 0, shakeY = 0;  // the camera shake's current offset
+    bool dashHasKilled = false;    // the player's current dash has killed: it can miss no more
 };

@@ -84,7 +84,8 @@ void GameManager::pauseWhenAway() {
     if (!input.appEvent(engine::AppEvent::FocusLost) &&
         !input.appEvent(engine::AppEvent::EnteredBackground))
         return;
-    if (UIManager* ui = UIManager::instance.get(); ui && !ui->paused) ui->pause();
+    // Also while paused: looking away during the resume countdown keeps the match paused.
+    if (UIManager* ui = UIManager::instance.get()) ui->pause();
 }
 
 void GameManager::updateCamera() {
@@ -109,10 +110,17 @@ void GameManager::updateCamera() {
     cam.setPosition(from + (to - from) * t);
 }
 
+void GameManager::setState(GameState newState) {
+    state_ = newState;
+    // The interface pauses only a run in play; it learns that from here rather than asking the
+    // match, which it must not know.
+    if (UIManager* ui = UIManager::instance.get()) ui->runInPlay = newState == GameState::Playing;
+}
+
 void GameManager::loadGame() {
     if (state_ == GameState::Loading) return;
     newGame();
-    state_ = GameState::Loading;
+    setState(GameState::Loading);
     const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
     show(gameHighscoreText, std::to_string(best));
     show(gameScoreText, "0");
@@ -151,7 +159,7 @@ engine::Sequence GameManager::loadGameMode() {
     if (p) {
         if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
     }
-    state_ = GameState::Playing;
+    setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");
 }
 
@@ -168,7 +176,7 @@ void GameManager::loadBackground() {
 
 void GameManager::changeState(std::string newState) {
     if (const std::optional<GameState> s = gameStateNamed(newState)) {
-        state_ = *s;
+        setState(*s);
         return;
     }
     std::fprintf(stderr, "sidestrike: GameManager.changeState: no game state \"%s\"\n",
@@ -203,7 +211,7 @@ void GameManager::gameOver() {
     // otherwise count the death, the kills and the souls twice.
     if (runOver_) return;
     runOver_ = true;
-    state_ = GameState::UI;
+    setState(GameState::UI);
     // The balance and the statistics of the run reach the store together or not at all.
     engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();

@@ -63,6 +63,8 @@ private:
     void updateCamera();
     void pauseWhenAway();
 
+    void setState(GameState newState);
+
     GameState state_ = GameState::UI;
     bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
 };

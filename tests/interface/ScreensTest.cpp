@@ -153,6 +153,7 @@ TEST(Screens, BackOnAGameScreenPausesEvenWhenItIsFlaggedAPopup) {
     ScreensWorld w;
     w.run(0.1);
     UIScreen& game = w.screen("Game");
+    w.openFromMain("Game");
     game.isPopup = true;
     game.back();
     EXPECT_TRUE(w.manager().paused);

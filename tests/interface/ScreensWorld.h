@@ -6,6 +6,7 @@
 #include "interface/UIManager.h"
 #include "interface/UIPopup.h"
 #include "interface/UIScreen.h"
+#include "match/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,7 @@ inline std::string menuScene() {
     const std::string slot = R"({ "name": "Slot0", "components": [ { "type": "UiRect" },
         { "type": "Label" }, { "type": "FloatingText" } ] })";
     return R"({ "objects": [
+      { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
       { "name": "UIManager", "components": [ { "type": "UIManager",
           "exitPopUp": "Canvas/Exit", "bgAnimator": "Canvas/Dimmer",
           "itemTypeText": "Canvas/ItemType", "deviceIdText": "Canvas/DeviceId",
@@ -137,8 +139,10 @@ public:
         engine.step();
         engine.step();
     }
-    // From the main screen to `name`, waiting until it is open.
+    // From the main screen to `name`, waiting until it is open. A game screen opens for a run,
+    // which is then in play.
     void openFromMain(const std::string& name) {
+        if (screen(name).isGame) GameManager::instance->changeState("playing");
         screen(name).open();
         run(0.6);
     }

@@ -50,6 +50,22 @@ RigidBody2D* Collider2D::attachedRigidBody() const {
     return getComponentInParent<RigidBody2D>();
 }
 
+std::vector<Collider2D*> Collider2D::touching() const {
+    std::vector<Collider2D*> out;
+    if (!fixture_ || !physics_) return out;
+    for (b2ContactEdge* e = fixture_->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        b2Fixture* other = nullptr;
+        if (c->GetFixtureA() == fixture_) other = c->GetFixtureB();
+        if (c->GetFixtureB() == fixture_) other = c->GetFixtureA();
+        if (!other) continue;
+        if (Collider2D* o = physics_->fixtureOwners_.find(other->GetUserData().pointer).get())
+            out.push_back(o);
+    }
+    return out;
+}
+
 void Collider2D::onEnable() {
     physics_ = &world().system<PhysicsWorld>();
     // The fixture is made at the next step, once every body of the tree exists.

@@ -42,6 +42,9 @@ public:
 
     // The body it moves with: the nearest RigidBody2D on its object or its parents, or null.
     RigidBody2D* attachedRigidBody() const;
+    // The colliders it overlaps as of the last physics step, whose contacts may not have been
+    // reported yet; empty while it is out of physics. Valid until the next step.
+    std::vector<Collider2D*> touching() const;
 
 protected:
     // Its outline in its object's local units, before the offset. Fewer than three points that

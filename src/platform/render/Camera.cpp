@@ -42,7 +42,9 @@ Vec3 Camera::screenToWorldPoint(Vec3 p) const {
 void Camera::onCreate() {
     world().system<RenderSystem>().addCamera(*this);
 }
-void Camera::onDestroy() {}
+void Camera::onDestroy() {
+    world().system<RenderSystem>().removeCamera(*this);
+}
 
 namespace {
 const auto registration = registerComponent<Camera>("Camera")

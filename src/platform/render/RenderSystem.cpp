@@ -34,8 +34,14 @@ Vec2 RenderSystem::size() const {
 void RenderSystem::addRenderer(Renderer2D& renderer) {
     renderers_.emplace_back(&renderer);
 }
+void RenderSystem::removeRenderer(const Renderer2D& renderer) {
+    std::erase_if(renderers_, [&](const Ref<Renderer2D>& x) { return !x || x.get() == &renderer; });
+}
 void RenderSystem::addCamera(Camera& camera) {
     cameras_.emplace_back(&camera);
+}
+void RenderSystem::removeCamera(const Camera& camera) {
+    std::erase_if(cameras_, [&](const Ref<Camera>& x) { return !x || x.get() == &camera; });
 }
 void RenderSystem::addScreenLayer(ScreenLayer* layer) {
     layers_.push_back(layer);

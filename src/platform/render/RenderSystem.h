@@ -48,8 +48,13 @@ public:
     // Saves the last frame as PNG. Returns false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
+    // Renderers and cameras join when made and leave when destroyed, drawn or not: a headless
+    // run that never draws must not keep every sprite that ever lived.
     void addRenderer(Renderer2D& renderer);
+    void removeRenderer(const Renderer2D& renderer);
     void addCamera(Camera& camera);
+    void removeCamera(const Camera& camera);
+    std::size_t rendererCount() const { return renderers_.size(); }
     void addScreenLayer(ScreenLayer* layer);
     void removeScreenLayer(ScreenLayer* layer);
     std::uint64_t nextCreationIndex() { return ++creations_; }

@@ -22,7 +22,9 @@ void Renderer2D::onCreate() {
     system.addRenderer(*this);
 }
 
-void Renderer2D::onDestroy() {}
+void Renderer2D::onDestroy() {
+    world().system<RenderSystem>().removeRenderer(*this);
+}
 
 namespace {
 const auto registration = registerComponent<Renderer2D>("Renderer2D")
