@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Window.h"
 #include "platform/input/InputScript.h"
+#include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/resources/ContentError.h"
@@ -33,7 +34,7 @@ bool saveScreenshot(engine::World& world, const std::string& file) {
     if (file.empty()) return true;
     std::string error;
     if (world.system<engine::RenderSystem>().saveScreenshot(file, error)) return true;
-    std::fprintf(stderr, "sidestrike: screenshot not saved: %s\n", error.c_str());
+    engine::warn("main", "screenshot not saved: " + error);
     return false;
 }
 
@@ -43,7 +44,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
                                                 ? engine::Prefs::defaultFile()
                                                 : std::filesystem::path(options.prefsFile);
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(prefsFile, message);
-    if (!message.empty()) std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
+    if (!message.empty()) engine::warn("Prefs", message);
 
     if (options.printPrefs) {
         for (const auto& [key, value] : prefs->entries()) {
@@ -57,7 +58,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
         engine::WindowSettings ws{options.width, options.height, options.fullscreen, "Sidestrike"};
         std::string error;
         window = engine::Window::open(ws, error);
-        if (!window) std::fprintf(stderr, "sidestrike: %s; running headless\n", error.c_str());
+        if (!window) engine::warn("Window", error + "; running headless");
     }
 
     engine::EngineSettings settings;
@@ -84,8 +85,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
     if (!options.traceFile.empty()) {
         trace = std::make_unique<sidestrike::Trace>(options.traceFile);
         if (!trace->ok()) {
-            std::fprintf(stderr, "sidestrike: cannot write the trace to %s\n",
-                         options.traceFile.c_str());
+            engine::warn("main", "cannot write the trace to " + options.traceFile);
             return 1;
         }
     }
@@ -141,11 +141,13 @@ int run(const sidestrike::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::setWarningPrefix("sidestrike: ");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = sidestrike::parseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "sidestrike: %s\n%s", error.c_str(), sidestrike::usage());
+        engine::warn("main", error);
+        std::fputs(sidestrike::usage(), stderr);
         return 2;
     }
     if (options->help) {
@@ -155,10 +157,10 @@ int main(int argc, char** argv) {
     try {
         return run(*options, argv[0]);
     } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "sidestrike: broken content: %s\n", e.what());
+        engine::warn("main", std::string("broken content: ") + e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sidestrike: %s\n", e.what());
+        engine::warn("main", e.what());
         return 1;
     }
 }

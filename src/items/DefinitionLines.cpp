@@ -3,10 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include "platform/log/Warn.h"
 
 namespace {
 
@@ -97,8 +98,6 @@ void DefinitionFile::reportUnreadable(std::string_view value, const DefinitionLi
     message += "\" wants a number, not \"";
     message.append(value);
     message += "\"; the line is left out";
-#ifndef NDEBUG
-    std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
-#endif
+    engine::warn(path_, message);
     problems_->push_back(std::move(message));
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -10,6 +9,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Warn.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine {
@@ -375,10 +375,10 @@ bool callOperation(Component& component, std::string_view name, const Argument& 
     const ComponentType* type = component.type();
     const OperationInfo* op = type ? type->operation(name) : nullptr;
     if (!op || !argumentFits(*op, argument)) {
-#ifndef NDEBUG
-        std::fprintf(stderr, "sidestrike: no operation \"%.*s\" taking this argument on %s\n",
-                     static_cast<int>(name.size()), name.data(), type ? type->name.c_str() : "?");
-#endif
+        std::string message = "no operation \"";
+        message.append(name);
+        message += std::string("\" taking this argument on ") + (type ? type->name.c_str() : "?");
+        warn("Reflection", message);
         return false;
     }
     op->call(component, argument);
