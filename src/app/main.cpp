@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/GameInfo.h"
 #include "app/Options.h"
 #include "app/Trace.h"
 #include "match/GameManager.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
 void loadFirstScene(engine::World& world) {
-    world.loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
+    world.loadSceneNow(world.app().scenes.front(), engine::LoadMode::Alone, 0);
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file) {
@@ -38,10 +39,10 @@ bool saveScreenshot(engine::World& world, const std::string& file) {
     return false;
 }
 
-int run(const sidestrike::Options& options, const char* argv0) {
+int run(const sidestrike::Options& options, const engine::AppInfo& app, const char* argv0) {
     std::string message;
     const std::filesystem::path prefsFile = options.prefsFile.empty()
-                                                ? engine::Prefs::defaultFile()
+                                                ? engine::Prefs::defaultFile(app.saveFolder)
                                                 : std::filesystem::path(options.prefsFile);
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(prefsFile, message);
     if (!message.empty()) engine::warn("Prefs", message);
@@ -55,7 +56,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
 
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
-        engine::WindowSettings ws{options.width, options.height, options.fullscreen, "Sidestrike"};
+        engine::WindowSettings ws{options.width, options.height, options.fullscreen, app.title};
         std::string error;
         window = engine::Window::open(ws, error);
         if (!window) engine::warn("Window", error + "; running headless");
@@ -69,6 +70,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
     settings.width = options.width;
     settings.height = options.height;
     settings.prefs = prefs.get();
+    settings.app = app;
 
     engine::Engine engine(settings);
     engine::World& world = engine.world();
@@ -141,7 +143,8 @@ int run(const sidestrike::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::setWarningPrefix("sidestrike: ");
+    const engine::AppInfo app = sidestrike::gameInfo();
+    engine::setWarningPrefix(app.name + ": ");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = sidestrike::parseOptions(args, error);
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(*options, argv[0]);
+        return run(*options, app, argv[0]);
     } catch (const engine::ContentError& e) {
         engine::warn("main", std::string("broken content: ") + e.what());
         return 1;

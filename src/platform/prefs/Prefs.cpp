@@ -273,7 +273,7 @@ fs::path homeFolder() {
 
 }  // namespace
 
-fs::path Prefs::defaultFile() {
+fs::path Prefs::defaultFile(std::string_view folder) {
     fs::path base;
     // Relative paths are to be ignored, the freedesktop rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -282,7 +282,7 @@ fs::path Prefs::defaultFile() {
     } else {
         base = homeFolder() / ".local" / "share";
     }
-    return base / "sidestrike" / "prefs.sqlite";
+    return base / folder / "prefs.sqlite";
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {

@@ -101,7 +101,7 @@ fs::path findContentRoot(const fs::path& executable, const fs::path& override) {
         fs::path beside = fs::absolute(executable, ec).parent_path() / "content";
         if (fs::is_directory(beside, ec)) return beside;
     }
-    return fs::path(SIDESTRIKE_SOURCE_CONTENT);
+    return fs::path(SOURCE_CONTENT_DIR);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/resources/ContentError.h"
@@ -15,7 +17,11 @@ protected:
     enginetest::TempContent content;
     std::unique_ptr<engine::Engine> engine;
     engine::World& world() {
-        if (!engine) engine = enginetest::makeEngine(content.root());
+        if (!engine) {
+            engine::AppInfo app;
+            app.scenes = {"scenes/menu", "scenes/fight"};
+            engine = enginetest::makeEngine(content.root(), std::move(app));
+        }
         return engine->world();
     }
 };
