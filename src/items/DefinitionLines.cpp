@@ -7,23 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Text.h"
 #include "platform/log/Warn.h"
-
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
 
 std::vector<DefinitionLine> definitionLines(std::string_view text) {
     std::vector<DefinitionLine> lines;
@@ -50,7 +35,7 @@ std::optional<std::size_t> findKeyWord(std::string_view line,
 std::string definitionValue(std::string_view line, std::string_view keyWord) {
     std::string cut(keyWord);
     cut += ' ';
-    const std::string_view rest = trimmed(line);
+    const std::string_view rest = engine::trimmed(line);
     // One pass from the left: what deleting leaves behind is not searched again, so
     // "NaName: me: x" reads "Name: x".
     std::string value;
