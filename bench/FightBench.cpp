@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "interface/FloatingText.h"
@@ -46,6 +47,7 @@ struct Fight {
         s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
         s.prefs = prefs.get();
         s.seed = 7;
+        s.app = sidestrike::gameInfo();
         engine = std::make_unique<engine::Engine>(s);
         engine->setDrawing(false);
         engine::World& w = engine->world();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/GameInfo.h"
 #include "app/Options.h"
 #include "app/Trace.h"
 #include "match/GameManager.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/SystemMessages.h"
 #include "platform/engine/Window.h"
 #include "platform/input/InputScript.h"
+#include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/resources/ContentError.h"
@@ -28,27 +30,27 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
 void loadFirstScene(engine::World& world) {
-    world.loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
+    world.loadSceneNow(world.app().scenes.front(), engine::LoadMode::Alone, 0);
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file) {
     if (file.empty()) return true;
     std::string error;
     if (world.system<engine::RenderSystem>().saveScreenshot(file, error)) return true;
-    std::fprintf(stderr, "sidestrike: screenshot not saved: %s\n", error.c_str());
+    engine::warn("main", "screenshot not saved: " + error);
     return false;
 }
 
-int run(const sidestrike::Options& options, const char* argv0) {
+int run(const sidestrike::Options& options, const engine::AppInfo& app, const char* argv0) {
     std::string message;
     const std::filesystem::path prefsFile = options.prefsFile.empty()
-                                                ? engine::Prefs::defaultFile()
+                                                ? engine::Prefs::defaultFile(app.saveFolder)
                                                 : std::filesystem::path(options.prefsFile);
     // A look at saves that do not exist must not make them.
     std::error_code ec;
     if (options.printPrefs && !std::filesystem::exists(prefsFile, ec)) return 0;
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(prefsFile, message);
-    if (!message.empty()) std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
+    if (!message.empty()) engine::warn("Prefs", message);
 
     if (options.printPrefs) {
         for (const auto& [key, value] : prefs->entries()) {
@@ -59,20 +61,21 @@ int run(const sidestrike::Options& options, const char* argv0) {
 
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
-        engine::WindowSettings ws{options.width, options.height, options.fullscreen, "Sidestrike"};
+        engine::WindowSettings ws{options.width, options.height, options.fullscreen, app.title};
         std::string error;
         window = engine::Window::open(ws, error);
-        if (!window) std::fprintf(stderr, "sidestrike: %s; running headless\n", error.c_str());
+        if (!window) engine::warn("Window", error + "; running headless");
     }
 
     engine::EngineSettings settings;
-    settings.contentRoot = engine::findContentRoot(argv0, options.contentDir);
+    settings.contentRoot = engine::findContentRoot(argv0, options.contentDir, app.name);
     settings.seed = options.seed.value_or(0);
     settings.fixedFrameTime = options.frameTime;
     settings.headless = !window;
     settings.width = options.width;
     settings.height = options.height;
     settings.prefs = prefs.get();
+    settings.app = app;
 
     engine::Engine engine(settings);
     engine::World& world = engine.world();
@@ -89,8 +92,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
     if (!options.traceFile.empty()) {
         trace = std::make_unique<sidestrike::Trace>(options.traceFile);
         if (!trace->ok()) {
-            std::fprintf(stderr, "sidestrike: cannot write the trace to %s\n",
-                         options.traceFile.c_str());
+            engine::warn("main", "cannot write the trace to " + options.traceFile);
             return 1;
         }
     }
@@ -146,11 +148,14 @@ int run(const sidestrike::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::AppInfo app = sidestrike::gameInfo();
+    engine::setWarningPrefix(app.name + ": ");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = sidestrike::parseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "sidestrike: %s\n%s", error.c_str(), sidestrike::usage());
+        engine::warn("main", error);
+        std::fputs(sidestrike::usage(), stderr);
         return 2;
     }
     if (options->help) {
@@ -163,12 +168,12 @@ int main(int argc, char** argv) {
     }
     engine::showSystemMessages(options->verbose);
     try {
-        return run(*options, argv[0]);
+        return run(*options, app, argv[0]);
     } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "sidestrike: broken content: %s\n", e.what());
+        engine::warn("main", std::string("broken content: ") + e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sidestrike: %s\n", e.what());
+        engine::warn("main", e.what());
         return 1;
     }
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Text.h"
+
 namespace {
 
 template <class T>
@@ -12,10 +14,6 @@ T saturating(T a, T b) {
     T sum{};
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 }  // namespace
@@ -35,10 +33,7 @@ std::int64_t saturatingMultiply(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t parseStoredWide(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    text = engine::trimmed(text);
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

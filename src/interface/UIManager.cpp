@@ -62,7 +62,8 @@ void UIManager::onCreate() {
 }
 
 void UIManager::onFirstFrame() {
-    if (deviceIdText) deviceIdText->setText(engine::deviceUniqueIdentifier());
+    if (deviceIdText)
+        deviceIdText->setText(engine::deviceUniqueIdentifier(world().app().deviceSalt));
 }
 
 void UIManager::openScreen(UIScreen* screen, bool isBack) {

@@ -3,29 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 #include "platform/resources/Resources.h"
-
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
 
 std::vector<DefinitionLine> definitionLines(std::string_view text) {
     std::vector<DefinitionLine> lines;
@@ -52,7 +37,7 @@ std::optional<std::size_t> findKeyWord(std::string_view line,
 std::string definitionValue(std::string_view line, std::string_view keyWord) {
     std::string cut(keyWord);
     cut += ' ';
-    const std::string_view rest = trimmed(line);
+    const std::string_view rest = engine::trimmed(line);
     // One pass from the left: what deleting leaves behind is not searched again, so
     // "NaName: me: x" reads "Name: x".
     std::string value;
@@ -100,9 +85,7 @@ void DefinitionFile::reportUnreadable(std::string_view value, const DefinitionLi
     message += "\" wants a number, not \"";
     message.append(value);
     message += "\"; the line is left out";
-#ifndef NDEBUG
-    std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
-#endif
+    engine::warn(path_, message);
     problems_->push_back(std::move(message));
 }
 

@@ -39,8 +39,8 @@ template <class T>
 std::optional<T> parseDefinitionNumber(std::string_view value);
 
 // One definition file as its reader walks it. The file's messages go to a list that the reader's
-// owner keeps, "path:line: ...", and to stderr in debug builds: the game trusts its content and
-// reads on, and the content check wants that list empty.
+// owner keeps, "path:line: ...", and are warned once each: the game trusts its content and reads
+// on, and the content check wants that list empty.
 class DefinitionFile {
 public:
     // `text` and `problems` must outlive this.

@@ -18,6 +18,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -179,8 +180,7 @@ void GameManager::changeState(std::string newState) {
         setState(*s);
         return;
     }
-    std::fprintf(stderr, "sidestrike: GameManager.changeState: no game state \"%s\"\n",
-                 newState.c_str());
+    engine::warn("GameManager", "GameManager.changeState: no game state \"" + newState + "\"");
 }
 
 void GameManager::enemyKilled(bool effectKill) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
@@ -73,6 +74,7 @@ public:
         s.contentRoot = std::move(content);
         s.seed = seed;
         s.prefs = prefs.get();
+        s.app = sidestrike::gameInfo();
         engine = std::make_unique<engine::Engine>(s);
         engine->setDrawing(false);  // nobody looks; the tests read the game's state
         world().validateContent();

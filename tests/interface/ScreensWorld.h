@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameInfo.h"
 #include "interface/UIManager.h"
 #include "interface/UIPopup.h"
 #include "interface/UIScreen.h"
@@ -151,6 +152,7 @@ private:
     static engine::EngineSettings settings(const testsupport::TempContent& content) {
         engine::EngineSettings s;
         s.contentRoot = content.root();
+        s.app = sidestrike::gameInfo();
         return s;
     }
 };

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "items/HatManager.h"
@@ -26,6 +27,7 @@ struct Managers {
         engine::EngineSettings s;
         s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
         s.prefs = store.get();
+        s.app = sidestrike::gameInfo();
         engine = std::make_unique<engine::Engine>(s);
         engine::World& w = engine->world();
         w.createObject("EconomyManager").addComponent<EconomyManager>();

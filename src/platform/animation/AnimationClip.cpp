@@ -9,7 +9,6 @@
 #include "platform/animation/AnimationKinds.h"
 #include "platform/animation/ClipReader.h"
 #include "platform/animation/JsonFileContext.h"
-#include "platform/core/ContentLoader.h"
 
 namespace engine {
 
@@ -76,7 +75,7 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& data, LoadContex
     if (auto curves = data.find("curves"); curves != data.end()) {
         JsonScope at(ctx, "curves");
         if (!curves->is_array())
-            ctx.fail(std::string("expected a list of curves, got ") + jsonKind(*curves));
+            ctx.fail(std::string("expected a list of curves, got ") + kindOf(*curves));
         for (std::size_t i = 0; i < curves->size(); ++i) {
             JsonScope atCurve(ctx, i);
             clip->curves.push_back(readCurve((*curves)[i], ctx));
@@ -86,7 +85,7 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& data, LoadContex
     if (auto events = data.find("events"); events != data.end()) {
         JsonScope at(ctx, "events");
         if (!events->is_array())
-            ctx.fail(std::string("expected a list of events, got ") + jsonKind(*events));
+            ctx.fail(std::string("expected a list of events, got ") + kindOf(*events));
         for (std::size_t i = 0; i < events->size(); ++i) {
             JsonScope atEvent(ctx, i);
             clip->events.push_back(readEvent((*events)[i], ctx));
@@ -112,13 +111,6 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& data, LoadContex
         clip->events.begin(), clip->events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
-}
-
-std::shared_ptr<AnimationClip> AnimationClip::load(const std::filesystem::path& file,
-                                                   Resources& resources) {
-    const json data = content::parseFile(file);
-    JsonFileContext ctx(file, resources);
-    return parse(data, ctx);
 }
 
 void FieldKind<std::shared_ptr<AnimationClip>>::load(std::shared_ptr<AnimationClip>& value,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,9 +91,8 @@ public:
     std::vector<AnimationCurve> curves;
     std::vector<AnimationEvent> events;  // in time order
 
-    // Throws ContentError naming the file and the JSON path of what is wrong.
-    static std::shared_ptr<AnimationClip> load(const std::filesystem::path& file,
-                                               Resources& resources);
+    // Throws ContentError naming the file and the JSON pointer of what is wrong. Clip files are
+    // read by loadJsonResource (JsonFileContext.h).
     static std::shared_ptr<AnimationClip> parse(const nlohmann::json& data, LoadContext& context);
 };
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/ComponentTypeMatch.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 
 namespace engine {
 
@@ -21,14 +22,10 @@ bool loops(const AnimatorState& s) {
 }
 
 void complain(const GameObject& object, const char* what, std::string_view name) {
-#ifndef NDEBUG
-    std::fprintf(stderr, "sidestrike: animator of \"%s\": %s \"%.*s\"\n", object.name.c_str(), what,
-                 static_cast<int>(name.size()), name.data());
-#else
-    (void)object;
-    (void)what;
-    (void)name;
-#endif
+    std::string message = "animator of \"" + object.name + "\": " + what + " \"";
+    message.append(name);
+    message += '"';
+    warn("Animator", message);
 }
 
 }  // namespace

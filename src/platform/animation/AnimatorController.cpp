@@ -4,7 +4,6 @@
 
 #include "platform/animation/AnimationKinds.h"
 #include "platform/animation/JsonFileContext.h"
-#include "platform/core/ContentLoader.h"
 
 namespace engine {
 
@@ -75,7 +74,7 @@ void eachEntry(const json& data, const char* key, LoadContext& ctx, F&& read) {
     auto list = data.find(key);
     if (list == data.end()) return;
     JsonScope at(ctx, key);
-    if (!list->is_array()) ctx.fail(std::string("expected a list, got ") + jsonKind(*list));
+    if (!list->is_array()) ctx.fail(std::string("expected a list, got ") + kindOf(*list));
     for (std::size_t i = 0; i < list->size(); ++i) {
         JsonScope atEntry(ctx, i);
         read((*list)[i]);
@@ -243,13 +242,6 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& data, 
     eachEntry(data, "transitions", ctx,
               [&](const json& e) { c->transitions.push_back(readTransition(e, *c, ctx)); });
     return c;
-}
-
-std::shared_ptr<AnimatorController> AnimatorController::load(const std::filesystem::path& file,
-                                                             Resources& resources) {
-    const json data = content::parseFile(file);
-    JsonFileContext ctx(file, resources);
-    return parse(data, ctx);
 }
 
 void FieldKind<std::shared_ptr<AnimatorController>>::load(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,10 +94,9 @@ public:
     int stateIndex(std::string_view stateName) const;
     int parameterIndex(std::string_view parameterName) const;
 
-    // Throws ContentError naming the file and the JSON path of what is wrong, or the clip
-    // file's own error for a broken clip.
-    static std::shared_ptr<AnimatorController> load(const std::filesystem::path& file,
-                                                    Resources& resources);
+    // Throws ContentError naming the file and the JSON pointer of what is wrong, or the clip
+    // file's own error for a broken clip. Controller files are read by loadJsonResource
+    // (JsonFileContext.h).
     static std::shared_ptr<AnimatorController> parse(const nlohmann::json& data,
                                                      LoadContext& context);
 };

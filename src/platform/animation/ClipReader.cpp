@@ -152,7 +152,7 @@ KeyValue readValue(const json& j, const CurveTarget& target, int channel, LoadCo
                  (target.property == CurveProperty::Scale      ? " or one number"
                   : target.property == CurveProperty::Rotation ? " or one angle about z"
                                                                : "") +
-                 ", got " + jsonKind(j));
+                 ", got " + kindOf(j));
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         JsonScope at(ctx, i);

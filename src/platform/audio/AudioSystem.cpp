@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/Voice.h"
 #include "platform/core/Assert.h"
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
@@ -44,14 +45,11 @@ void AudioSystem::open() {
     if (!loopback_) {
         device_ = AudioDevice::openPlayback();
         if (!device_)
-            std::fprintf(
-                stderr,
-                "sidestrike: no sound device opens; the game mixes its sound into memory\n");
+            warn("AudioSystem", "no sound device opens; the game mixes its sound into memory");
     }
     if (!device_) device_ = AudioDevice::openLoopback();
     if (!device_) {
-        std::fprintf(stderr,
-                     "sidestrike: OpenAL cannot mix into memory either; the game is silent\n");
+        warn("AudioSystem", "OpenAL cannot mix into memory either; the game is silent");
         return;
     }
     if (device_->isLoopback()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Text.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine {
@@ -16,15 +17,6 @@ constexpr std::array<std::string_view, 11> kSettings = {"wave",    "freq",  "len
                                                         "decay",   "noise", "volume", "duty",
                                                         "lowpass", "seed",  "rate"};
 constexpr double kMaxLength = 10;  // seconds; effects are short, and a typo should not eat memory
-
-std::string_view trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Long garbage (a binary file read as a recipe) is cut short in messages.
 std::string quoted(std::string_view s) {
@@ -49,7 +41,7 @@ public:
             const std::size_t end = text.find('\n');
             std::string_view row = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-            row = trim(row.substr(0, row.find('#')));
+            row = trimmed(row.substr(0, row.find('#')));
             if (!row.empty()) setting(line, row);
         }
         check();
@@ -65,7 +57,7 @@ private:
         const std::size_t split = std::min(row.find(' '), row.find('\t'));
         const std::string_view key = row.substr(0, split);
         const std::string_view value =
-            split == std::string_view::npos ? std::string_view() : trim(row.substr(split));
+            split == std::string_view::npos ? std::string_view() : trimmed(row.substr(split));
         const auto known = std::find(kSettings.begin(), kSettings.end(), key);
         if (known == kSettings.end()) {
             fail(line, "unknown setting " + quoted(key) +
@@ -179,9 +171,9 @@ private:
     Glide glide(int line, std::string_view key, std::string_view value, double lo,
                 double hi) const {
         const std::size_t arrow = value.find("->");
-        const std::string_view from = trim(value.substr(0, arrow));
+        const std::string_view from = trimmed(value.substr(0, arrow));
         const std::string_view to =
-            arrow == std::string_view::npos ? from : trim(value.substr(arrow + 2));
+            arrow == std::string_view::npos ? from : trimmed(value.substr(arrow + 2));
         const Glide g{parseNumber(line, key, from), parseNumber(line, key, to)};
         inRange(line, key, g.from, lo, hi, "Hz");
         inRange(line, key, g.to, lo, hi, "Hz");

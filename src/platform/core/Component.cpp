@@ -1,8 +1,9 @@
 #include "platform/core/Component.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 
 namespace engine {
 
@@ -19,9 +20,8 @@ void Component::setEnabled(bool enabled) {
 
 void Component::startSequence(std::string name, Sequence sequence) {
     if (!object_ || !object_->activeInHierarchy()) {
-        std::fprintf(stderr,
-                     "sidestrike: sequence \"%s\" not started: its object \"%s\" is inactive\n",
-                     name.c_str(), object_ ? object_->name.c_str() : "");
+        warn("Component", "sequence \"" + name + "\" not started: its object \"" +
+                              (object_ ? object_->name : std::string()) + "\" is inactive");
         return;
     }
     World& w = world();

@@ -20,23 +20,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string escapePointer(std::string_view part) {
-    std::string out;
-    for (char c : part) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 class FileContext final : public LoadContext {
 public:
-    FileContext(World& world, const fs::path& file) : world_(world), file_(file.string()) {}
+    FileContext(World& world, const fs::path& file) : LoadContext(file.string()), world_(world) {}
 
     std::vector<GameObject*> roots;
 
@@ -54,22 +40,8 @@ public:
     GameObject* templateRoot(std::string_view path) override { return world_.loadTemplate(path); }
     Resources& resources() override { return world_.resources(); }
 
-    std::string location() const override {
-        std::string pointer;
-        for (const std::string& p : path_)
-            pointer += "/" + escapePointer(p);
-        return file_ + ": " + (pointer.empty() ? "/" : pointer);
-    }
-
-    void push(std::string_view part) override { path_.emplace_back(part); }
-    void pop() override { path_.pop_back(); }
-    std::vector<std::string> where() const { return path_; }
-    void setWhere(std::vector<std::string> path) { path_ = std::move(path); }
-
 private:
     World& world_;
-    std::string file_;
-    std::vector<std::string> path_;
 };
 
 // The template files being built, innermost last: a template that copies one of them would copy
@@ -82,7 +54,7 @@ std::vector<fs::path>& templatesBeingBuilt() {
 struct PendingFields {
     Ref<Component> component;
     const json* data;
-    std::vector<std::string> where;
+    json::json_pointer where;
     bool isOverride = false;  // its "path" names the object, not a field
 };
 
@@ -98,7 +70,7 @@ public:
         const auto copied = data.find("template");
         if (copied != data.end()) copyTemplate(object, *copied);
         for (const auto& [key, value] : data.items()) {
-            ctx_.push(key);
+            JsonScope at(ctx_, key);
             if (key == "template") {
                 // Done above.
             } else if (key == "override") {
@@ -143,28 +115,26 @@ public:
             } else if (key == "children") {
                 if (!value.is_array()) ctx_.fail("expected a list of objects");
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    ctx_.push(std::to_string(i));
+                    JsonScope atChild(ctx_, i);
                     build(value[i], &object);
-                    ctx_.pop();
                 }
             } else {
                 ctx_.fail("unknown member \"" + key +
                           "\" of an object (template, name, tag, active, position, rotation, "
                           "scale, components, children, override)");
             }
-            ctx_.pop();
         }
         return object;
     }
 
     void applyFields() {
         for (PendingFields& p : pending_) {
-            ctx_.setWhere(p.where);
+            ctx_.setPointer(p.where);
             Component& c = *p.component;
             const ComponentType& type = *c.type();
             for (const auto& [key, value] : p.data->items()) {
                 if (key == "type" || (p.isOverride && key == "path")) continue;
-                ctx_.push(key);
+                JsonScope at(ctx_, key);
                 if (key == "enabled") {
                     bool enabled = true;
                     FieldKind<bool>::load(enabled, value, ctx_);
@@ -174,7 +144,6 @@ public:
                 } else {
                     ctx_.fail("unknown field \"" + key + "\" of " + type.name);
                 }
-                ctx_.pop();
             }
         }
     }
@@ -191,7 +160,7 @@ private:
         const std::string name = type->get<std::string>();
         const ComponentType* t = ComponentRegistry::instance().byName(name);
         if (!t) {
-            ctx_.push("type");
+            JsonScope at(ctx_, "type");
             ctx_.fail("unknown component type \"" + name + "\"");
         }
         return *t;
@@ -200,17 +169,16 @@ private:
     void components(GameObject& object, const json& list) {
         if (!list.is_array()) ctx_.fail("expected a list of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ctx_.push(std::to_string(i));
+            JsonScope at(ctx_, i);
             const ComponentType& t = componentType(list[i]);
             if (!t.create) ctx_.fail("component type \"" + t.name + "\" cannot be made on its own");
             Component& c = object.addComponent(t.create());
-            pending_.push_back({Ref<Component>(&c), &list[i], ctx_.where()});
-            ctx_.pop();
+            pending_.push_back({Ref<Component>(&c), &list[i], ctx_.pointer()});
         }
     }
 
     void copyTemplate(GameObject& object, const json& value) {
-        ctx_.push("template");
+        JsonScope at(ctx_, "template");
         if (!value.is_string()) ctx_.fail("expected the content path of a template");
         const std::string path = value.get<std::string>();
         const fs::path file = world_.resources().find(path, {".json"});
@@ -221,7 +189,6 @@ private:
         GameObject* source = world_.loadTemplate(path);
         if (!source) ctx_.fail("no template \"" + path + "\"");
         world_.copyInto(*source, object);
-        ctx_.pop();
     }
 
     // Fields set on components of the copy (of its root, or of the descendant that "path"
@@ -229,24 +196,22 @@ private:
     void overrides(GameObject& copy, const json& list) {
         if (!list.is_array()) ctx_.fail("expected a list of component overrides");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ctx_.push(std::to_string(i));
+            JsonScope at(ctx_, i);
             const ComponentType& t = componentType(list[i]);
             GameObject* object = &copy;
             if (auto path = list[i].find("path"); path != list[i].end()) {
-                ctx_.push("path");
+                JsonScope atPath(ctx_, "path");
                 if (!path->is_string()) ctx_.fail("expected the path of an object below the copy");
                 object = copy.findChild(path->get<std::string>());
                 if (!object)
                     ctx_.fail("the copy has no object at \"" + path->get<std::string>() + "\"");
-                ctx_.pop();
             }
             Component* target = nullptr;
             for (std::size_t c = 0; c < object->componentCount() && !target; ++c) {
                 if (object->component(c).type() == &t) target = &object->component(c);
             }
             if (!target) ctx_.fail("the copied template has no " + t.name + " there to override");
-            pending_.push_back({Ref<Component>(target), &list[i], ctx_.where(), true});
-            ctx_.pop();
+            pending_.push_back({Ref<Component>(target), &list[i], ctx_.pointer(), true});
         }
     }
 
@@ -291,20 +256,19 @@ void loadScene(World& world, Scene& scene, const fs::path& file) {
     if (!data.is_object()) ctx.fail("a scene file holds an object with an \"objects\" list");
     for (const auto& [key, value] : data.items()) {
         if (key != "objects") {
-            ctx.push(key);
+            JsonScope at(ctx, key);
             ctx.fail("unknown member \"" + key + "\" of a scene (objects)");
         }
     }
     auto objects = data.find("objects");
     if (objects == data.end()) return;
-    ctx.push("objects");
+    JsonScope atObjects(ctx, "objects");
     if (!objects->is_array()) ctx.fail("expected a list of objects");
     World::BuildScope building(world);
     Builder builder(world, scene, ctx);
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        ctx.push(std::to_string(i));
+        JsonScope at(ctx, i);
         ctx.roots.push_back(&builder.build((*objects)[i], nullptr));
-        ctx.pop();
     }
     builder.applyFields();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -10,6 +9,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Warn.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine {
@@ -17,28 +17,6 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-
-const char* kindOf(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a flag";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "a whole number";
-        case json::value_t::number_float:
-            return "a fraction";
-        case json::value_t::string:
-            return "a text";
-        case json::value_t::array:
-            return "a list";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
 
 [[noreturn]] void expected(LoadContext& ctx, const char* what, const json& j) {
     ctx.fail(std::string("expected ") + what + ", got " + kindOf(j));
@@ -77,9 +55,8 @@ Vec3 vector(const json& j, LoadContext& ctx, std::size_t minSize, std::size_t ma
                      " numbers");
         }
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.push(std::to_string(i));
+            JsonScope at(ctx, i);
             v[i] = number(j[i], ctx);
-            ctx.pop();
         }
         return {v[0], v[1], v[2]};
     }
@@ -89,10 +66,9 @@ Vec3 vector(const json& j, LoadContext& ctx, std::size_t minSize, std::size_t ma
             std::size_t i = 0;
             while (i < maxSize && key != names[i])
                 ++i;
-            ctx.push(key);
+            JsonScope at(ctx, key);
             if (i == maxSize) ctx.fail("unknown member of a vector");
             v[i] = number(value, ctx);
-            ctx.pop();
         }
         return {v[0], v[1], v[2]};
     }
@@ -108,10 +84,6 @@ float hexPair(std::string_view s, LoadContext& ctx) {
 }
 
 }  // namespace
-
-void LoadContext::fail(std::string_view message) const {
-    throw ContentError(location() + ": " + std::string(message));
-}
 
 void FieldKind<bool>::load(bool& value, const json& j, LoadContext& ctx) {
     if (!j.is_boolean()) expected(ctx, "a flag (true or false)", j);
@@ -164,9 +136,8 @@ void FieldKind<Color>::load(Color& value, const json& j, LoadContext& ctx) {
     }
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push(std::to_string(i));
+        JsonScope at(ctx, i);
         c[i] = number(j[i], ctx);
-        ctx.pop();
     }
     value = {c[0], c[1], c[2], c[3]};
 }
@@ -216,9 +187,8 @@ void loadArray(const json& j, LoadContext& ctx, std::size_t maxSize,
     if (j.size() > maxSize) ctx.fail("expected at most " + std::to_string(maxSize) + " entries");
     resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push(std::to_string(i));
+        JsonScope at(ctx, i);
         element(i, j[i]);
-        ctx.pop();
     }
 }
 
@@ -331,14 +301,14 @@ Argument readAuthoredArgument(const json& call, const OperationInfo& op,
         }
     }
     if (given.size() > 1) {
-        ctx.push(given[1]);
+        JsonScope at(ctx, given[1]);
         ctx.fail(a + " takes one argument; it has \"" + given[0] + "\" already");
     }
     Argument argument;
     if (!given.empty()) {
         const std::string& key = given[0];
         const json& value = call[key];
-        ctx.push(key);
+        JsonScope at(ctx, key);
         if (key == "int") {
             int v = 0;
             FieldKind<int>::load(v, value, ctx);
@@ -361,10 +331,9 @@ Argument readAuthoredArgument(const json& call, const OperationInfo& op,
             ctx.fail("operation \"" + op.name + "\" of " + typeName + " takes " +
                      takesWhat(op.takes));
         }
-        ctx.pop();
     }
     if (given.empty() && !argumentFits(op, argument)) {
-        ctx.push("operation");
+        JsonScope at(ctx, "operation");
         ctx.fail("operation \"" + op.name + "\" of " + typeName + " takes " + takesWhat(op.takes) +
                  ", and the " + noun + " gives none");
     }
@@ -375,10 +344,10 @@ bool callOperation(Component& component, std::string_view name, const Argument& 
     const ComponentType* type = component.type();
     const OperationInfo* op = type ? type->operation(name) : nullptr;
     if (!op || !argumentFits(*op, argument)) {
-#ifndef NDEBUG
-        std::fprintf(stderr, "sidestrike: no operation \"%.*s\" taking this argument on %s\n",
-                     static_cast<int>(name.size()), name.data(), type ? type->name.c_str() : "?");
-#endif
+        std::string message = "no operation \"";
+        message.append(name);
+        message += std::string("\" taking this argument on ") + (type ? type->name.c_str() : "?");
+        warn("Reflection", message);
         return false;
     }
     op->call(component, argument);

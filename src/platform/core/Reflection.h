@@ -16,32 +16,13 @@
 #include "platform/core/Argument.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Math.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
 
 class GameObject;
-
-// What a field loader needs while it reads one file: where it is (for messages) and how to turn
-// object paths and template paths into objects.
-class LoadContext {
-public:
-    virtual ~LoadContext() = default;
-    // The object at `path` in the file being loaded ("Canvas/Score"), or null.
-    virtual GameObject* object(std::string_view path) = 0;
-    // The root of the template at content path `path` ("Prefabs/Character1"), or null.
-    virtual GameObject* templateRoot(std::string_view path) = 0;
-    // The resource loader, for fields that name a sprite, a clip or a text by path.
-    virtual Resources& resources() = 0;
-    // Throws ContentError naming the file and the JSON path of the value being read.
-    [[noreturn]] void fail(std::string_view message) const;
-    // "file: /json/path" of the value being read.
-    virtual std::string location() const = 0;
-    // Descends into a member or an element for the sake of messages.
-    virtual void push(std::string_view part) = 0;
-    virtual void pop() = 0;
-};
 
 // How a field of type T is read from JSON, and which handles it holds. Specialise it to add a
 // kind of field (the presentation layer adds sprites and clips this way).

@@ -62,9 +62,10 @@ Scene& World::newScene(std::string path, int number, bool dormant) {
 }
 
 SceneLoad World::loadScene(int number, LoadMode mode) {
-    ENGINE_ASSERT(number >= 0 && static_cast<std::size_t>(number) < settings_.sceneFiles.size(),
-                  "no scene has this number");
-    SceneLoad load = loadSceneFile(settings_.sceneFiles[static_cast<std::size_t>(number)], mode);
+    const std::vector<std::string>& scenes = settings_.app.scenes;
+    ENGINE_ASSERT(number >= 0 && static_cast<std::size_t>(number) < scenes.size(),
+                  "no scene has this number in the application's scene list");
+    SceneLoad load = loadSceneFile(scenes[static_cast<std::size_t>(number)], mode);
     pendingLoads_.back().number = number;
     return load;
 }

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Argument.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -73,8 +74,7 @@ struct WorldSettings {
     std::uint64_t seed = 0;
     Prefs* prefs = nullptr;  // not owned; may be null in tests that need none
     Input* input = nullptr;  // not owned; may be null
-    // Content paths of the scenes by number.
-    std::vector<std::string> sceneFiles = {"scenes/menu", "scenes/fight"};
+    AppInfo app;             // its scenes are the ones loaded by number
 };
 
 // Everything that lives in the running game: the scenes and their objects, the clocks, the
@@ -94,6 +94,7 @@ public:
     SequenceRunner& sequences() { return sequences_; }
     Prefs& prefs() const;
     Input& input() const;
+    const AppInfo& app() const { return settings_.app; }
     bool hasPrefs() const { return settings_.prefs != nullptr; }
     bool hasInput() const { return settings_.input != nullptr; }
 

@@ -34,10 +34,10 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-std::string deviceIdentifierFrom(const std::string& machineId) {
+std::string deviceIdentifierFrom(const std::string& machineId, std::string_view salt) {
     const std::string id = trimmed(machineId);
     if (id.empty()) return {};
-    const std::string salted = "sidestrike-device:" + id;
+    const std::string salted = std::string(salt) + id;
     char hex[33] = {};
     std::snprintf(hex, sizeof hex, "%016llx%016llx",
                   static_cast<unsigned long long>(fnv1a(salted, 0x5eed0001u)),
@@ -45,7 +45,7 @@ std::string deviceIdentifierFrom(const std::string& machineId) {
     return hex;
 }
 
-std::string deviceUniqueIdentifier() noexcept {
+std::string deviceUniqueIdentifier(std::string_view salt) noexcept {
     try {
         std::ifstream in(kMachineIdFile, std::ios::binary);
         if (!in) return kUnknownDevice;
@@ -53,7 +53,7 @@ std::string deviceUniqueIdentifier() noexcept {
         contents.resize(kMaxIdBytes);
         in.read(contents.data(), static_cast<std::streamsize>(kMaxIdBytes));
         contents.resize(static_cast<std::size_t>(in.gcount()));
-        const std::string id = deviceIdentifierFrom(contents);
+        const std::string id = deviceIdentifierFrom(contents, salt);
         return id.empty() ? kUnknownDevice : id;
     } catch (...) {
         // Out of memory while building a 32-character text: nothing better to offer.

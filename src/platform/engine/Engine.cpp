@@ -18,6 +18,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     w.seed = settings_.seed;
     w.prefs = settings_.prefs;
     w.input = &input_;
+    w.app = settings_.app;
     world_ = std::make_unique<World>(std::move(w));
     // Made before any content loads, so that sprite fields find their resource kind.
     RenderSystem& render = world_->system<RenderSystem>();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
@@ -21,6 +22,7 @@ struct EngineSettings {
     // The offscreen image headless frames are drawn into, pixels.
     int width = 1280, height = 720;
     Prefs* prefs = nullptr;  // not owned
+    AppInfo app;
 };
 
 // The game's frame loop: owns the world and the input and runs one frame at a time, in the

@@ -19,7 +19,7 @@ class Input;
 struct WindowSettings {
     int width = 1280, height = 720;  // landscape
     bool fullscreen = false;
-    std::string title = "Sidestrike";
+    std::string title;
 };
 
 // The game's window: SDL2, resizable, high-DPI aware, with its renderer. It turns SDL's events

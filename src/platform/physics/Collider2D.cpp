@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 #include "platform/physics/ConvexPolygon.h"
 #include "platform/physics/PhysicsUnits.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -239,10 +239,8 @@ void Collider2D::sync() {
         reshaped = true;
         if (!rebuildShape(toBody) && !warned_) {
             warned_ = true;
-            std::fprintf(stderr,
-                         "sidestrike: a collider of \"%s\" is too small or too flat for physics "
-                         "and meets nothing\n",
-                         gameObject().name.c_str());
+            warn("Collider2D", "a collider of \"" + gameObject().name +
+                                   "\" is too small or too flat for physics and meets nothing");
         }
     }
     if (shape_.core.empty()) {

@@ -5,10 +5,11 @@
 #include <box2d/b2_world.h>
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/log/Warn.h"
 #include "platform/physics/PhysicsUnits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneTransform.h"
@@ -57,10 +58,11 @@ void HingeJoint2D::jointGone() {
 }
 
 void HingeJoint2D::warnOnce(const char* problem) {
+    // Checked every step while the hinge is broken: the flag spares building the message.
     if (warned_) return;
     warned_ = true;
-    std::fprintf(stderr, "sidestrike: the hinge of \"%s\" %s and holds nothing\n",
-                 gameObject().name.c_str(), problem);
+    warn("HingeJoint2D",
+         "the hinge of \"" + gameObject().name + "\" " + problem + " and holds nothing");
 }
 
 void HingeJoint2D::sync() {

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/log/Warn.h"
 #include "platform/prefs/Checkpointer.h"
 #include "platform/prefs/MoveAside.h"
 
@@ -261,7 +262,7 @@ constexpr const char* kNotSaved = "; preferences will not be saved this session.
 
 // The one voice in which a failed save is told.
 void reportSaveFailure(const std::string& message) {
-    std::fprintf(stderr, "sidestrike: %s\n", message.c_str());
+    engine::warn("Prefs", message);
 }
 
 // Room in a row for what SQLite stores besides the key and the value.
@@ -282,7 +283,7 @@ fs::path homeFolder() {
 
 }  // namespace
 
-fs::path Prefs::defaultFile() {
+fs::path Prefs::defaultFile(std::string_view folder) {
     fs::path base;
     // Relative paths are to be ignored, the freedesktop rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -291,7 +292,7 @@ fs::path Prefs::defaultFile() {
     } else {
         base = homeFolder() / ".local" / "share";
     }
-    return base / "sidestrike" / "prefs.sqlite";
+    return base / folder / "prefs.sqlite";
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {

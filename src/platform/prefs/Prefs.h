@@ -73,9 +73,9 @@ public:
     // checkpoint (a disk sync or two) before it goes ahead.
     static constexpr std::uintmax_t kMaxWalBytes = 8u << 20;
 
-    // $XDG_DATA_HOME/sidestrike/prefs.sqlite, or ~/.local/share/sidestrike/prefs.sqlite when
-    // XDG_DATA_HOME is unset or empty.
-    static std::filesystem::path defaultFile();
+    // $XDG_DATA_HOME/<folder>/prefs.sqlite, or ~/.local/share/<folder>/prefs.sqlite when
+    // XDG_DATA_HOME is unset, empty or relative.
+    static std::filesystem::path defaultFile(std::string_view folder);
 
     // Opens the store in `file`, creating it and its folder if missing. Never fails: a file that
     // is not a usable store is moved aside under a new name (nothing is ever deleted) and an

@@ -109,18 +109,19 @@ fs::path executableFolder(const fs::path& executable) {
 
 }  // namespace
 
-fs::path findContentRoot(const fs::path& executable, const fs::path& override) {
+fs::path findContentRoot(const fs::path& executable, const fs::path& override,
+                         std::string_view installFolder) {
     if (!override.empty()) return override;
     std::error_code ec;
     if (!executable.empty()) {
         const fs::path folder = executableFolder(executable);
         // A build keeps it beside the game; an install (bin/ and share/) under share/.
         for (const fs::path& candidate :
-             {folder / "content", folder.parent_path() / "share" / "sidestrike"}) {
+             {folder / "content", folder.parent_path() / "share" / installFolder}) {
             if (!folder.empty() && fs::is_directory(candidate, ec)) return candidate;
         }
     }
-    return fs::path(SIDESTRIKE_SOURCE_CONTENT);
+    return fs::path(SOURCE_CONTENT_DIR);
 }
 
 }  // namespace engine

@@ -80,9 +80,11 @@ private:
 };
 
 // Where content/ is: `override` if given, else content/ beside the executable, else
-// ../share/sidestrike from the executable's folder (an installed game), else the source tree's.
+// ../share/<installFolder> from the executable's folder (an installed game), else the source
+// tree's.
 std::filesystem::path findContentRoot(const std::filesystem::path& executable,
-                                      const std::filesystem::path& override = {});
+                                      const std::filesystem::path& override,
+                                      std::string_view installFolder);
 
 template <class T>
 void Resources::registerKind(std::vector<std::string> extensions, Loader<T> loader) {

@@ -1,8 +1,10 @@
 #include "platform/time/Sequence.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "platform/log/Warn.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
@@ -29,9 +31,9 @@ void Sequence::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sidestrike: a timed sequence threw: %s\n", e.what());
+        warn("Sequence", std::string("a timed sequence threw: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "sidestrike: a timed sequence threw\n");
+        warn("Sequence", "a timed sequence threw");
     }
     std::abort();
 }

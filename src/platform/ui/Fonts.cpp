@@ -2,7 +2,9 @@
 
 #include <SDL_ttf.h>
 
-#include <cstdio>
+#include <string>
+
+#include "platform/log/Warn.h"
 
 namespace engine {
 
@@ -30,7 +32,7 @@ TTF_Font* Fonts::font(int pixelSize, bool bold) {
     }
     if (!started_) {
         if (TTF_Init() != 0) {
-            if (!failed_) std::fprintf(stderr, "sidestrike: no text: %s\n", TTF_GetError());
+            if (!failed_) warn("Fonts", std::string("no text: ") + TTF_GetError());
             failed_ = true;
             return nullptr;
         }
@@ -39,7 +41,7 @@ TTF_Font* Fonts::font(int pixelSize, bool bold) {
     const char* file = bold ? kBold : kRegular;
     TTF_Font* f = TTF_OpenFont(file, pixelSize);
     if (!f && !failed_) {
-        std::fprintf(stderr, "sidestrike: no text: %s: %s\n", file, TTF_GetError());
+        warn("Fonts", std::string("no text: ") + file + ": " + TTF_GetError());
         failed_ = true;
     }
     // Kept even when it failed, so that a missing file is tried once per size, not every frame.

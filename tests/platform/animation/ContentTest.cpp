@@ -115,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{
             kClipFile,
             R"({"length": 1, "events": [{"time": 2, "component": "TestDoor", "operation": "ring"}]})",
-            "Clip.json: /events/0/time: the event comes after the end of the clip"}));
+            "Clip.json: /events/0/time: the event comes after the end of the clip"},
+        Broken{kClipFile, R"({"curves": 3})",
+               "Clip.json: /curves: expected a list of curves, got a whole number"},
+        Broken{
+            kClipFile,
+            R"({"curves": [{"property": "position.x", "keys": [{"time": 0, "value": 1}], "a/b": 1}]})",
+            "Clip.json: /curves/0/a~1b: unknown member \"a/b\" of a curve"},
+        Broken{kClipFile, R"([1])", "Clip.json: /: expected a clip object, got a list"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Controllers, BrokenContent,

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "AnimationTest.h"
+#include "platform/log/Warn.h"
 
 using engine::Animator;
 using engine::GameObject;
@@ -151,6 +152,26 @@ TEST_F(States, TransitionsFollowTheParameters) {
     a.setFloat("Speed", 0);
     run(0.6);
     EXPECT_EQ(a.currentStateName(), "idle") << "once played to its end";
+}
+
+TEST_F(States, AnUnknownStateOrParameterChangesNothingAndIsWarnedOnce) {
+    engine::WarningCapture warnings;
+    GameObject& o = fighter("Brawler");
+    Animator& a = animate(o, "Animations/Fighter");
+    a.play("struck");
+    a.play("strcuk");
+    a.crossFade("strcuk", 0.5f);
+    a.setFloat("Sped", 1);
+    a.setInt("Speed", 1);
+    EXPECT_EQ(a.currentStateName(), "struck");
+    EXPECT_FALSE(a.isInTransition());
+    EXPECT_FLOAT_EQ(a.getFloat("Speed"), 0);
+    EXPECT_EQ(warnings.count("animator of \"Brawler\": has no state \"strcuk\""), 1);
+    EXPECT_EQ(warnings.count("animator of \"Brawler\": has no parameter \"Sped\""), 1);
+    EXPECT_EQ(
+        warnings.count("animator of \"Brawler\": has a parameter of another type named \"Speed\""),
+        1);
+    EXPECT_EQ(warnings.warnings().size(), 3u);
 }
 
 }  // namespace

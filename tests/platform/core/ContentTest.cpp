@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/resources/ContentError.h"
@@ -15,7 +17,11 @@ protected:
     enginetest::TempContent content;
     std::unique_ptr<engine::Engine> engine;
     engine::World& world() {
-        if (!engine) engine = enginetest::makeEngine(content.root());
+        if (!engine) {
+            engine::AppInfo app;
+            app.scenes = {"scenes/menu", "scenes/fight"};
+            engine = enginetest::makeEngine(content.root(), std::move(app));
+        }
         return engine->world();
     }
 };
@@ -154,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{
             R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "text": "Texts/None"}]}]})",
             "/objects/0/components/0/text: no resource of the field's kind at \"Texts/None\""},
+        Broken{R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "a/b~c": 1}]}]})",
+               "/objects/0/components/0/a~1b~0c: unknown field \"a/b~c\" of Recorder"},
+        // Fields are read once every object exists, each at the pointer it was found at.
+        Broken{
+            R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Recorder", "count": 1.5}]}]}, {"name": "c"}]})",
+            "/objects/0/children/0/components/0/count: expected a whole number, got a fraction"},
+        Broken{R"([])", "menu.json: /: a scene file holds an object"},
         Broken{"{\n  \"objects\": [\n    {\"name\": \"a\",,}\n  ]\n}", "menu.json:3:"}));
 
 TEST_F(Content, BrokenTemplateNamesItsOwnFile) {

@@ -4,6 +4,7 @@
 #include "TestWorld.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
+#include "platform/log/Warn.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -175,6 +176,7 @@ TEST_F(Lifecycle, FindsByNameAndTagSeeOnlyActiveObjects) {
 }
 
 TEST_F(Lifecycle, OperationsAreCalledByNameWithTheirArgument) {
+    engine::WarningCapture warnings;
     GameObject& o = world.createObject("o");
     Recorder& r = addRecorder(o, "r");
     EXPECT_TRUE(engine::callOperation(r, "bump"));
@@ -183,7 +185,11 @@ TEST_F(Lifecycle, OperationsAreCalledByNameWithTheirArgument) {
     EXPECT_FALSE(engine::callOperation(r, "add", std::string("five")))
         << "a wrong argument calls nothing";
     EXPECT_FALSE(engine::callOperation(r, "missing"));
+    EXPECT_FALSE(engine::callOperation(r, "missing"));
     EXPECT_EQ(r.count, 6);
+    EXPECT_EQ(warnings.count("no operation \"add\" taking this argument on Recorder"), 1);
+    EXPECT_EQ(warnings.count("no operation \"missing\" taking this argument on Recorder"), 1)
+        << "once, however often it is called";
     EXPECT_TRUE(engine::callOperation(r, "say", std::string("hello")));
     EXPECT_EQ(Recorder::log().back(), "r:say hello");
 }

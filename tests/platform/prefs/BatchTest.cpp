@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 
 namespace engine {
@@ -153,7 +156,7 @@ TEST(PrefsBatch, AFailedSaveStaysPendingAndIsToldOnce) {
     bool diskFull = true;
     prefs->setStatementHookForTests([&] { return !diskFull; });
 
-    testing::internal::CaptureStderr();
+    auto told = std::make_unique<engine::WarningCapture>();
     EXPECT_FALSE(prefs->setInt("deaths", 2));
     EXPECT_NE(prefs->lastError().find("'deaths'"), std::string::npos) << prefs->lastError();
     {
@@ -163,11 +166,12 @@ TEST(PrefsBatch, AFailedSaveStaysPendingAndIsToldOnce) {
         EXPECT_FALSE(batch.commit());
     }
     EXPECT_FALSE(prefs->setInt("minionKills", 4));
-    const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(told.find("sidestrike: Could not save preference 'deaths' in '" + file.string()), 0u)
-        << told;
-    EXPECT_NE(told.find("full"), std::string::npos) << told;
-    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "told once: " << told;
+    ASSERT_EQ(told->warnings().size(), 1u) << "told once";
+    const std::string& message = told->warnings()[0].message;
+    EXPECT_EQ(message.find("Could not save preference 'deaths' in '" + file.string()), 0u)
+        << message;
+    EXPECT_NE(message.find("full"), std::string::npos) << message;
+    told.reset();
 
     EXPECT_EQ(onDisk(file), (Rows{{"deaths", "1"}})) << "nothing half-written";
     EXPECT_EQ(prefs->getInt("deaths", 0), 2) << "the game reads what it wrote";
@@ -184,10 +188,11 @@ TEST(PrefsBatch, AFailedSaveStaysPendingAndIsToldOnce) {
 
     // A later spell of failures is told again; a checkpoint (a scene load) is a save point too.
     diskFull = true;
-    testing::internal::CaptureStderr();
+    told = std::make_unique<engine::WarningCapture>();
     EXPECT_FALSE(prefs->setInt("deaths", 3));
     EXPECT_FALSE(prefs->checkpoint());
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(told->warnings().empty());
+    told.reset();
     diskFull = false;
     EXPECT_TRUE(prefs->checkpoint());
     EXPECT_EQ(onDisk(file).at("deaths"), "3");
@@ -200,9 +205,8 @@ TEST(PrefsBatch, ValuesPendingAtCloseAreSavedThen) {
         auto prefs = openClean(file);
         bool diskFull = true;
         prefs->setStatementHookForTests([&] { return !diskFull; });
-        testing::internal::CaptureStderr();
+        engine::WarningCapture quiet;
         EXPECT_FALSE(prefs->setString("souls", "5"));
-        testing::internal::GetCapturedStderr();
         diskFull = false;
     }
     EXPECT_EQ(onDisk(file), (Rows{{"souls", "5"}}));

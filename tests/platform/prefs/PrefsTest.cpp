@@ -263,15 +263,15 @@ TEST(PrefsFile, DefaultFileFollowsXdgDataHome) {
         std::optional<std::string> xdg;
         const char* expected;
     } cases[] = {
-        {"/xdg/data", "/xdg/data/sidestrike/prefs.sqlite"},
-        {"", "/home/player/.local/share/sidestrike/prefs.sqlite"},
-        {std::nullopt, "/home/player/.local/share/sidestrike/prefs.sqlite"},
-        {"relative/data", "/home/player/.local/share/sidestrike/prefs.sqlite"},
+        {"/xdg/data", "/xdg/data/a-game/prefs.sqlite"},
+        {"", "/home/player/.local/share/a-game/prefs.sqlite"},
+        {std::nullopt, "/home/player/.local/share/a-game/prefs.sqlite"},
+        {"relative/data", "/home/player/.local/share/a-game/prefs.sqlite"},
     };
     ScopedEnv home("HOME", "/home/player");
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(Prefs::defaultFile(), fs::path(c.expected)) << c.xdg.value_or("(unset)");
+        EXPECT_EQ(Prefs::defaultFile("a-game"), fs::path(c.expected)) << c.xdg.value_or("(unset)");
     }
 }
 

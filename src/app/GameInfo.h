@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/AppInfo.h"
+
+namespace sidestrike {
+
+// What the engine is told about this game. Players' saves live in the save folder and their
+// device identifiers come from the salt, so neither may change; scene 0 is the menu, scene 1 the
+// fight, as the game loads them by number.
+inline engine::AppInfo gameInfo() {
+    engine::AppInfo app;
+    app.name = "sidestrike";
+    app.title = "Sidestrike";
+    app.saveFolder = "sidestrike";
+    app.scenes = {"scenes/menu", "scenes/fight"};
+    app.deviceSalt = "sidestrike-device:";
+    return app;
+}
+
+}  // namespace sidestrike

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the program tells the engine about itself. The engine knows no game: the executable fills
+// this in, and tests that need none of it take the neutral defaults. Saves, device identifiers
+// and messages depend on these values, so a program keeps them once it has shipped.
+struct AppInfo {
+    std::string name = "game";           // before every warning: "game: ..."
+    std::string title = "Game";          // the window's title
+    std::string saveFolder = "game";     // the folder in the user's data folder that holds saves
+    std::vector<std::string> scenes;     // content paths of the scenes, by number
+    std::string deviceSalt = "device:";  // mixed into the device identifier, see DeviceId.h
+};
+
+}  // namespace engine
