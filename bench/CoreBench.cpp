@@ -27,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Sequence.h"
@@ -356,8 +357,8 @@ void SequencesStep(benchmark::State& state) {
     warmUp(e);
     if (w.sequences().count() != kSequences) state.SkipWithError("sequences did not start");
     for (auto _ : state) {
-        w.beginFrame(kFrame);
-        w.advanceSequences();
+        engine::detail::WorldAccess::beginFrame(w, kFrame);
+        engine::detail::WorldAccess::advanceSequences(w);
     }
 }
 

@@ -32,7 +32,7 @@ void loadFirstScene(engine::World& world) {
 bool saveScreenshot(engine::World& world, const std::string& file) {
     if (file.empty()) return true;
     std::string error;
-    if (world.system<engine::RenderSystem>().saveScreenshot(file, error)) return true;
+    if (world.render().saveScreenshot(file, error)) return true;
     std::fprintf(stderr, "sidestrike: screenshot not saved: %s\n", error.c_str());
     return false;
 }
@@ -72,7 +72,7 @@ int run(const sidestrike::Options& options, const char* argv0) {
     engine::Engine engine(settings);
     engine::World& world = engine.world();
     if (window) {
-        world.system<engine::RenderSystem>().useTarget(window->target());
+        world.render().useTarget(window->target());
         engine.input().setScreenSize(window->drawableSize());
     }
     engine::InputScript script;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/animation/AnimationKinds.h"
 #include "platform/animation/JsonFileContext.h"
 #include "platform/core/ContentLoader.h"
 
@@ -255,7 +254,6 @@ std::shared_ptr<AnimatorController> AnimatorController::load(const std::filesyst
 void FieldKind<std::shared_ptr<AnimatorController>>::load(
     std::shared_ptr<AnimatorController>& value, const json& j, LoadContext& ctx) {
     Resources& r = ctx.resources();
-    registerAnimationKinds(r);
     value = std::static_pointer_cast<AnimatorController>(detail::loadResource(
         j, ctx, [&](std::string_view path) { return r.load<AnimatorController>(path); }));
 }

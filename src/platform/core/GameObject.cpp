@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
@@ -114,7 +115,13 @@ Vec3 GameObject::lossyScale() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
-    world_->attach(*this, std::move(component));
+    world_->attach(*this, std::move(component), std::nullopt);
+    return c;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
+    Component& c = *component;
+    world_->attach(*this, std::move(component), hooks);
     return c;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace engine {
 class Component;
 class World;
 struct Scene;
+// The per-frame hooks component type T overrides (Component.h).
+template <class T>
+constexpr std::uint8_t overriddenHooks();
 
 // A scene object: a name, a tag, an active flag, a place in the hierarchy, a transform and its
 // components. It is owned by its parent (a root by its scene) and lives until destroyed through
@@ -97,6 +101,8 @@ public:
 
 private:
     friend class World;
+    // `hooks` are the per-frame hooks the component's type overrides.
+    Component& addComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
     std::size_t siblingCount() const;
     template <class T, class F>
     bool visit(F&& f, bool includeInactive) const;
@@ -177,7 +183,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T& GameObject::addComponent() {
-    return static_cast<T&>(addComponent(std::make_unique<T>()));
+    return static_cast<T&>(addComponent(std::make_unique<T>(), overriddenHooks<T>()));
 }
 
 }  // namespace engine

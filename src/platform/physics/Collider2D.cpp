@@ -51,7 +51,7 @@ RigidBody2D* Collider2D::attachedRigidBody() const {
 }
 
 void Collider2D::onEnable() {
-    physics_ = &world().system<PhysicsWorld>();
+    physics_ = &world().physics();
     // The fixture is made at the next step, once every body of the tree exists.
     if (!listed_) {
         physics_->colliders_.emplace_back(this);

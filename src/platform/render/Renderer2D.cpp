@@ -17,7 +17,7 @@ float Renderer2D::depth() const {
 }
 
 void Renderer2D::onCreate() {
-    RenderSystem& system = world().system<RenderSystem>();
+    RenderSystem& system = world().render();
     creationIndex_ = system.nextCreationIndex();
     system.addRenderer(*this);
 }
