@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), world_(&world), scene_(&scene) {}
+    : world_(&world), scene_(&scene), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 

@@ -26,9 +26,6 @@ constexpr std::uint8_t overriddenHooks();
 // then y (so a half turn about y mirrors a figure), and a scale, all relative to the parent.
 class GameObject : public Handled {
 public:
-    std::string name;
-    std::string tag;
-
     World& world() const { return *world_; }
     Scene& scene() const { return *scene_; }
 
@@ -107,17 +104,22 @@ private:
     template <class T, class F>
     bool visit(F&& f, bool includeInactive) const;
 
+    // What the frame reads for every component comes first, so that it shares a cache line.
     World* world_;
     Scene* scene_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{0, 0, 0};
-    Vec3 localEuler_{0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
+    Vec3 localPosition_{0, 0, 0};
+    Vec3 localEuler_{0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+public:
+    std::string name;
+    std::string tag;
 };
 
 template <class T>

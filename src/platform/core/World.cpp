@@ -93,8 +93,9 @@ bool World::walk(GameObject& root, F&& visit) {
     return true;
 }
 
+// Inlined, so that the frame's walks call each hook straight through the component's vtable.
 template <class Hook>
-void World::call(Component& c, Hook&& hook) {
+[[gnu::always_inline]] inline void World::call(Component& c, Hook&& hook) {
     ++c.hookDepth_;
     if constexpr (std::is_member_function_pointer_v<std::decay_t<Hook>>) {
         (c.*hook)();
@@ -567,15 +568,12 @@ void World::runFirstFrames() {
 }
 
 void World::runFrame() {
-    const std::uint64_t frame = clock_.frameCount();
-    // Indexes, not iterators: hooks may add components (appended, born this frame, so they
-    // wait) and destroy them (left as holes until the end of the frame).
+    // Indexes, not iterators: hooks may add components (appended, not started, so they wait
+    // for the next frame) and destroy them (left as holes until the end of the frame). A started
+    // component was born before this frame: its first frame came in an earlier one or just now.
     for (std::size_t i = 0; i < frameList_.size(); ++i) {
         Component* c = frameList_[i];
-        if (!c || !c->started_ || c->bornFrame_ >= frame || !c->enabled_ ||
-            !c->object_->activeInHierarchy_) {
-            continue;
-        }
+        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         call(*c, &Component::onFrame);
     }
 }
