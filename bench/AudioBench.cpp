@@ -45,7 +45,7 @@ engine::Pcm note(int i) {
 struct Room {
     std::unique_ptr<engine::Engine> engine =
         std::make_unique<engine::Engine>(engine::EngineSettings{});
-    engine::AudioSystem& audio = engine->world().system<engine::AudioSystem>();
+    engine::AudioSystem& audio = engine->world().audio();
 
     explicit Room(int sources) {
         audio.useLoopback(true);

@@ -1,4 +1,5 @@
-// The engine core against plain code doing the same work, in one run: a frame of a full scene,
+// The engine core against plain code doing the same work, in one run: a frame of a full scene
+// (against a plain loop and against one virtual call per component), a frame of a small scene,
 // a copy of a fighter-sized template, and the timed sequences of a busy scene.
 //
 //   ninja -C <build> bench_CoreBench && <build>/bench/bench_CoreBench
@@ -27,6 +28,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Sequence.h"
@@ -172,6 +174,61 @@ void FramePlainLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
+}
+
+// The floor of any component model: the same objects on the heap, each with the same two
+// components on the heap in the same order, and one virtual call per component, with no engine
+// around them. The mover reads the frame time from the clock through a pointer, as a component
+// reads it from its world.
+void FrameVirtualCalls(benchmark::State& state) {
+    struct Thing {
+        Vec3 position;
+    };
+    struct Part {
+        virtual ~Part() = default;
+        virtual void update() = 0;
+    };
+    struct MovePart final : Part {
+        Thing* thing = nullptr;
+        const engine::Clock* clock = nullptr;
+        Vec3 velocity;
+        void update() override {
+            thing->position = thing->position + velocity * static_cast<float>(clock->deltaTime());
+        }
+    };
+    struct CountPart final : Part {
+        int frames = 0;
+        void update() override { ++frames; }
+    };
+    engine::Clock clock;
+    std::vector<std::unique_ptr<Thing>> things;
+    std::vector<std::unique_ptr<Part>> parts;
+    for (int i = 0; i < kObjects; ++i) {
+        things.push_back(std::make_unique<Thing>());
+        auto mover = std::make_unique<MovePart>();
+        mover->thing = things.back().get();
+        mover->clock = &clock;
+        mover->velocity = {0.1f * static_cast<float>(i % 5), 1, 0};
+        parts.push_back(std::move(mover));
+        parts.push_back(std::make_unique<CountPart>());
+    }
+    for (auto _ : state) {
+        clock.advance(kFrame);
+        for (const auto& p : parts)
+            p->update();
+        benchmark::ClobberMemory();
+    }
+}
+
+// A small scene's whole frame: 30 objects, two components each. What is left is the frame's
+// fixed cost.
+void FrameOfSmallScene(benchmark::State& state) {
+    engine::Engine e(engine::EngineSettings{});
+    e.setDrawing(false);
+    buildMovingScene(e.world(), 30 / 5);
+    warmUp(e);
+    for (auto _ : state)
+        e.step();
 }
 
 // ---- a copy of a fighter-sized template
@@ -356,8 +413,8 @@ void SequencesStep(benchmark::State& state) {
     warmUp(e);
     if (w.sequences().count() != kSequences) state.SkipWithError("sequences did not start");
     for (auto _ : state) {
-        w.beginFrame(kFrame);
-        w.advanceSequences();
+        engine::detail::WorldAccess::beginFrame(w, kFrame);
+        engine::detail::WorldAccess::advanceSequences(w);
     }
 }
 
@@ -390,6 +447,8 @@ void timedInside(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(FrameOfScene)->Apply(wallTime);
 BENCHMARK(FramePlainLoop)->Apply(wallTime);
+BENCHMARK(FrameVirtualCalls)->Apply(wallTime);
+BENCHMARK(FrameOfSmallScene)->Apply(wallTime);
 BENCHMARK(CopyTemplate)->Apply(timedInside);
 BENCHMARK(CopyByHand)->Apply(timedInside);
 BENCHMARK(SequencesStep)->Apply(wallTime);
@@ -403,6 +462,10 @@ public:
         std::printf("\nMedians of %d repetitions, wall time:\n", kRepetitions);
         line("frame of 2000 objects", "FrameOfScene", "plain loop", "FramePlainLoop",
              "target ratio <= 3");
+        line("frame of 2000 objects", "FrameOfScene", "4000 virtual calls", "FrameVirtualCalls",
+             "target ratio <= 1.5");
+        line("frame of 30 objects", "FrameOfSmallScene", "frame of 2000 objects", "FrameOfScene",
+             "its fixed cost");
         line("copy of a 40-object template", "CopyTemplate", "same objects by hand", "CopyByHand",
              "target < 50 us");
         line("1000 sequences stepped", "SequencesStep", "1000 std::function calls",

@@ -107,7 +107,7 @@ void steer(const std::vector<engine::RigidBody2D*>& fighters) {
 // The physics phase of a frame alone: the rest of the frame (hooks, drawing) is not physics.
 void BM_PhysicsStep(benchmark::State& state) {
     FightScene scene = fightScene();
-    engine::PhysicsWorld& physics = scene.engine->world().system<engine::PhysicsWorld>();
+    engine::PhysicsWorld& physics = scene.engine->world().physics();
     for (int i = 0; i < 60; ++i) {
         physics.step(kFrame);
     }

@@ -50,7 +50,7 @@ struct Scene {
 
 void engineDraw(benchmark::State& state) {
     Scene scene;
-    auto& render = scene.engine.world().system<engine::RenderSystem>();
+    auto& render = scene.engine.world().render();
     for (auto _ : state)
         render.draw();
 }
@@ -58,7 +58,7 @@ void engineDraw(benchmark::State& state) {
 void bareSdl(benchmark::State& state) {
     // The same pictures at the same places, in the order the engine draws them.
     Scene scene;
-    auto& render = scene.engine.world().system<engine::RenderSystem>();
+    auto& render = scene.engine.world().render();
     render.draw();
     SDL_Renderer* r = render.target().renderer();
     const auto target = render.target().generation();

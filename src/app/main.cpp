@@ -36,7 +36,7 @@ void loadFirstScene(engine::World& world) {
 bool saveScreenshot(engine::World& world, const std::string& file) {
     if (file.empty()) return true;
     std::string error;
-    if (world.system<engine::RenderSystem>().saveScreenshot(file, error)) return true;
+    if (world.render().saveScreenshot(file, error)) return true;
     engine::warn("main", "screenshot not saved: " + error);
     return false;
 }
@@ -80,7 +80,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     engine::Engine engine(settings);
     engine::World& world = engine.world();
     if (window) {
-        world.system<engine::RenderSystem>().useTarget(window->target());
+        world.render().useTarget(window->target());
         engine.input().setScreenSize(window->drawableSize());
     }
     engine::InputScript script;

@@ -128,7 +128,6 @@ void WeaponManager::loadCategoriesFromFile() {
 
 void WeaponManager::loadSoundsFromFile() {
     engine::Resources& resources = world().resources();
-    engine::SoundClip::registerKind(resources);
     std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> loaded;
     for (auto& clip : resources.loadAll<engine::SoundClip>(kSoundFolder)) {
         std::string name = clip->name;

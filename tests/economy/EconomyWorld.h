@@ -7,6 +7,7 @@
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Label.h"
@@ -18,7 +19,10 @@ namespace economytest {
 // are made, authored and created the way the menu scene makes them.
 class EconomyWorld {
 public:
-    EconomyWorld() : store(engine::Prefs::inMemory()), world(settings(content, store.get())) {}
+    EconomyWorld()
+        : store(engine::Prefs::inMemory()),
+          engine(std::make_unique<engine::Engine>(settings(content, store.get()))),
+          world(engine->world()) {}
 
     // Loads a scene of `objects` (the JSON members of its "objects" array) at once.
     engine::Scene& load(const std::string& name, const std::string& objects,
@@ -39,12 +43,13 @@ public:
 
     testsupport::TempContent content;
     std::unique_ptr<engine::Prefs> store;
-    engine::World world;
+    std::unique_ptr<engine::Engine> engine;
+    engine::World& world;
 
 private:
-    static engine::WorldSettings settings(const testsupport::TempContent& content,
-                                          engine::Prefs* prefs) {
-        engine::WorldSettings s;
+    static engine::EngineSettings settings(const testsupport::TempContent& content,
+                                           engine::Prefs* prefs) {
+        engine::EngineSettings s;
         s.contentRoot = content.root();
         s.prefs = prefs;
         return s;

@@ -93,7 +93,6 @@ TEST_F(ContentCatalogue, EveryWeaponHasACategoryOfAtLeastTwoWholeMoves) {
 }
 
 TEST_F(ContentCatalogue, EverySpriteAndEverySoundOfTheItemsExists) {
-    items.world.system<engine::RenderSystem>();  // makes sprites a resource kind
     engine::Resources& resources = items.world.resources();
     for (const auto& [name, weapon] : items.weapons.weaponInfos) {
         EXPECT_TRUE(resources.load<engine::Sprite>(weapon.spritePath)) << weapon.spritePath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "items/WeaponManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 
 namespace itemstest {
@@ -19,7 +21,8 @@ namespace itemstest {
 class ItemWorld {
 public:
     explicit ItemWorld(const std::filesystem::path& content, engine::Prefs* prefs = nullptr)
-        : world(settings(content, prefs)),
+        : engine(std::make_unique<engine::Engine>(settings(content, prefs))),
+          world(engine->world()),
           items(inactiveObject(world)),
           weapons(add<WeaponManager>("WeaponManager")),
           hats(add<HatManager>("HatManager")) {}
@@ -27,7 +30,8 @@ public:
     // What the scene does when it creates the managers: they register and initialise.
     void start() { items.setActive(true); }
 
-    engine::World world;
+    std::unique_ptr<engine::Engine> engine;
+    engine::World& world;
     engine::GameObject& items;
     WeaponManager& weapons;
     HatManager& hats;
@@ -39,9 +43,9 @@ private:
         return object;
     }
 
-    static engine::WorldSettings settings(const std::filesystem::path& content,
-                                          engine::Prefs* prefs) {
-        engine::WorldSettings s;
+    static engine::EngineSettings settings(const std::filesystem::path& content,
+                                           engine::Prefs* prefs) {
+        engine::EngineSettings s;
         s.contentRoot = content;
         s.prefs = prefs;
         return s;

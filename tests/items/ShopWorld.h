@@ -9,7 +9,6 @@
 #include "ItemWorld.h"
 #include "economy/EconomyManager.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/RenderSystem.h"
 #include "support/TempContent.h"
 
 namespace itemstest {
@@ -44,7 +43,6 @@ public:
         items.reset();
         prefs->setString("souls", std::to_string(souls));
         items.emplace(content.root(), prefs.get());
-        items->world.system<engine::RenderSystem>();  // makes sprites a resource kind
         engine::GameObject& bank = items->world.createObject("Economy");
         const engine::ComponentType* type =
             engine::ComponentRegistry::instance().byName("EconomyManager");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match/MatchWorld.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
 
@@ -43,8 +44,12 @@ struct SameStep : matchtest::MatchWorld {
         frames(1);  // the reach box meets the enemy in Box2D; nobody has heard of it yet
         enemy->setEnabled(true);
     }
-    void reachReported() { world.sendTriggerEnter(enemy->gameObject(), *reach); }
-    void stopperReported() { world.sendTriggerEnter(player->gameObject(), *stopper); }
+    void reachReported() {
+        engine::detail::WorldAccess::sendTriggerEnter(world, enemy->gameObject(), *reach);
+    }
+    void stopperReported() {
+        engine::detail::WorldAccess::sendTriggerEnter(world, player->gameObject(), *stopper);
+    }
 
     BoxCollider2D* reach = nullptr;
     BoxCollider2D* stopper = nullptr;

@@ -12,11 +12,11 @@
 #include "match/MasterGenerator.h"
 #include "match/NpcGenerator.h"
 #include "match/RigCommands.h"
-#include "platform/animation/AnimationKinds.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
@@ -37,7 +37,6 @@ protected:
         engine::EngineSettings s;
         s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
         engine_ = std::make_unique<engine::Engine>(s);
-        engine::registerAnimationKinds(world().resources());
         controller = world().resources().load<AnimatorController>("Animations/Fighter/Fighter");
     }
 
@@ -238,10 +237,11 @@ INSTANTIATE_TEST_SUITE_P(BothSides, EnemyTemplate,
 
 TEST_F(FighterContent, TheFightScenesPlayerIsWiredAndFramed) {
     // Built without hooks: the player's own start-up needs the menu's managers.
-    engine::content::loadScene(world(), world().dormantScene(),
+    engine::Scene& dormant = engine::detail::WorldAccess::dormantScene(world());
+    engine::content::loadScene(world(), dormant,
                                world().resources().find("scenes/fight", {".json"}));
     GameObject* root = nullptr;
-    for (const auto& r : world().dormantScene().roots) {
+    for (const auto& r : dormant.roots) {
         if (r->name == "GameMode") root = r.get();
     }
     ASSERT_NE(root, nullptr);

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/animation/AnimationKinds.h"
 #include "platform/animation/ClipReader.h"
 #include "platform/animation/JsonFileContext.h"
 
@@ -116,7 +115,6 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& data, LoadContex
 void FieldKind<std::shared_ptr<AnimationClip>>::load(std::shared_ptr<AnimationClip>& value,
                                                      const json& j, LoadContext& ctx) {
     Resources& r = ctx.resources();
-    registerAnimationKinds(r);
     value = std::static_pointer_cast<AnimationClip>(detail::loadResource(
         j, ctx, [&](std::string_view path) { return r.load<AnimationClip>(path); }));
 }

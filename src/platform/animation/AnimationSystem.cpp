@@ -1,14 +1,11 @@
 #include "platform/animation/AnimationSystem.h"
 
-#include "platform/animation/AnimationKinds.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 
 namespace engine {
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    registerAnimationKinds(world_.resources());
-}
+AnimationSystem::AnimationSystem(World& world) : world_(world) {}
 
 void AnimationSystem::add(Animator& animator) {
     animators_.emplace_back(&animator);

@@ -11,8 +11,8 @@ class World;
 
 // Advances every animator once per frame, between the timed sequences and the after-frame
 // hooks: those enabled on an active object, in the order they were first enabled, each by the
-// frame's game time or, for real-time ones, its real time. Made on first use through
-// World::system<AnimationSystem>(), it also teaches the world's resources the animation kinds.
+// frame's game time or, for real-time ones, its real time. The Engine owns it; animators reach it
+// through World::animation().
 class AnimationSystem {
 public:
     explicit AnimationSystem(World& world);

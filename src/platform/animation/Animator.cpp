@@ -33,7 +33,7 @@ void complain(const GameObject& object, const char* what, std::string_view name)
 void Animator::onEnable() {
     if (!listed_) {
         listed_ = true;
-        world().system<AnimationSystem>().add(*this);
+        world().animation().add(*this);
     }
     bind();
 }

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/animation/AnimationKinds.h"
 #include "platform/animation/JsonFileContext.h"
 
 namespace engine {
@@ -247,7 +246,6 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& data, 
 void FieldKind<std::shared_ptr<AnimatorController>>::load(
     std::shared_ptr<AnimatorController>& value, const json& j, LoadContext& ctx) {
     Resources& r = ctx.resources();
-    registerAnimationKinds(r);
     value = std::static_pointer_cast<AnimatorController>(detail::loadResource(
         j, ctx, [&](std::string_view path) { return r.load<AnimatorController>(path); }));
 }

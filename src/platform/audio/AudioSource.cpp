@@ -14,7 +14,7 @@ AudioSource::~AudioSource() {
 
 bool AudioSource::takeVoice() {
     if (voice_) return true;
-    system_ = &world().system<AudioSystem>();
+    system_ = &world().audio();
     voice_ = system_->acquireVoice();
     if (!voice_) return false;
     voice_->setClip(clip);

@@ -10,15 +10,12 @@
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/Voice.h"
 #include "platform/core/Assert.h"
-#include "platform/core/World.h"
 #include "platform/log/Warn.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem(World& world) {
-    SoundClip::registerKind(world.resources());
-}
+AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
     free_.clear();

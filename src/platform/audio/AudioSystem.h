@@ -8,20 +8,19 @@
 
 namespace engine {
 
-class World;
 class AudioDevice;
 class Voice;
 
-// The world's sound: one OpenAL device and the voices the audio sources play through. Made on
-// first use with World::system<AudioSystem>(); the device opens when the first voice or the
-// first render needs it, so a world without sounds never touches OpenAL.
+// The world's sound: one OpenAL device and the voices the audio sources play through. The Engine
+// owns it (World::audio() reaches it); the device opens when the first voice or the first render
+// needs it, so a world without sounds never touches OpenAL.
 //
 // By default the device is the sound card's; when none opens (CI, Xvfb) it is a loopback device
 // that mixes into memory. useLoopback(true) asks for the loopback device outright: headless runs
 // and tests take it, so that sound advances with the frames, the same on every machine.
 class AudioSystem {
 public:
-    explicit AudioSystem(World& world);
+    AudioSystem();
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

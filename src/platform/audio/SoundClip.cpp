@@ -89,7 +89,6 @@ unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const
 void FieldKind<std::shared_ptr<SoundClip>>::load(std::shared_ptr<SoundClip>& value,
                                                  const nlohmann::json& json, LoadContext& context) {
     Resources& resources = context.resources();
-    SoundClip::registerKind(resources);
     value = std::static_pointer_cast<SoundClip>(detail::loadResource(
         json, context, [&](std::string_view path) { return resources.load<SoundClip>(path); }));
 }

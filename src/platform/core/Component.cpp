@@ -10,12 +10,7 @@ namespace engine {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || !object_->activeInHierarchy() || !created_ || pendingDestroy_) return;
-    if (enabled) {
-        onEnable();
-    } else {
-        onDisable();
-    }
+    if (object_) object_->world().enabledChanged(*this);
 }
 
 void Component::startSequence(std::string name, Sequence sequence) {

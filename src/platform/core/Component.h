@@ -13,6 +13,9 @@
 namespace engine {
 
 struct ComponentType;
+namespace detail {
+struct HookProbe;
+}
 
 // The per-frame hooks a component type overrides. The frame visits a component only in the
 // phases of the hooks it overrides, so a crowd that only moves costs one pass, not three.
@@ -81,12 +84,18 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct detail::HookProbe;
 
     GameObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     std::uint64_t bornFrame_ = 0;
-    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-    std::size_t listIndex_ = kUnlisted;  // place in the world's frame list
+    static constexpr std::uint32_t kUnlisted = static_cast<std::uint32_t>(-1);
+    // Places in the world's every-frame and after-frame lists.
+    std::uint32_t frameSlot_ = kUnlisted;
+    std::uint32_t afterSlot_ = kUnlisted;
+    // Hooks of this component now running (they nest: a hook may disable its own component).
+    // While it is above zero the component may not be destroyed at once.
+    std::uint32_t hookDepth_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -95,33 +104,34 @@ private:
 };
 
 namespace detail {
-// Named through a class derived from T, a hook is the one T's chain declared last: still
-// Component's own means T leaves it alone. An override kept private cannot be named from here,
-// so it counts as overridden.
-template <class T>
-struct HookProbe : T {
-    static constexpr bool firstFrame = !requires {
-        requires std::is_same_v<decltype(&HookProbe::onFirstFrame), void (Component::*)()>;
-    };
-    static constexpr bool frame = !requires {
-        requires std::is_same_v<decltype(&HookProbe::onFrame), void (Component::*)()>;
-    };
-    static constexpr bool afterFrame = !requires {
-        requires std::is_same_v<decltype(&HookProbe::onAfterFrame), void (Component::*)()>;
-    };
+// Component's friend, so that it may name the base's protected hooks: `&T::onFrame` names
+// Component's own hook (type void (Component::*)()) when T's chain leaves it alone, and T's or a
+// base's override otherwise. An override that cannot be named from here (kept protected or
+// private) fails the lookup, and counts as overridden too. No derivation is needed, so final
+// types are seen as they are.
+struct HookProbe {
+    template <class T>
+    static constexpr std::uint8_t of() {
+        const bool firstFrame = !requires {
+            requires std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>;
+        };
+        const bool frame = !requires {
+            requires std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+        };
+        const bool afterFrame = !requires {
+            requires std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>;
+        };
+        return static_cast<std::uint8_t>((firstFrame ? hooks::kFirstFrame : 0) |
+                                         (frame ? hooks::kFrame : 0) |
+                                         (afterFrame ? hooks::kAfterFrame : 0));
+    }
 };
 }  // namespace detail
 
 template <class T>
 constexpr std::uint8_t overriddenHooks() {
-    if constexpr (std::is_final_v<T>) {
-        return hooks::kAll;  // nothing can derive from it to look
-    } else {
-        using P = detail::HookProbe<T>;
-        return static_cast<std::uint8_t>((P::firstFrame ? hooks::kFirstFrame : 0) |
-                                         (P::frame ? hooks::kFrame : 0) |
-                                         (P::afterFrame ? hooks::kAfterFrame : 0));
-    }
+    static_assert(std::is_base_of_v<Component, T>);
+    return detail::HookProbe::of<T>();
 }
 
 }  // namespace engine

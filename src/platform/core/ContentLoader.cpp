@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine::content {
@@ -188,7 +189,7 @@ private:
         }
         GameObject* source = world_.loadTemplate(path);
         if (!source) ctx_.fail("no template \"" + path + "\"");
-        world_.copyInto(*source, object);
+        detail::WorldAccess::copyInto(world_, *source, object);
     }
 
     // Fields set on components of the copy (of its root, or of the descendant that "path"
@@ -264,7 +265,7 @@ void loadScene(World& world, Scene& scene, const fs::path& file) {
     if (objects == data.end()) return;
     JsonScope atObjects(ctx, "objects");
     if (!objects->is_array()) ctx.fail("expected a list of objects");
-    World::BuildScope building(world);
+    detail::WorldAccess::BuildScope building(world);
     Builder builder(world, scene, ctx);
     for (std::size_t i = 0; i < objects->size(); ++i) {
         JsonScope at(ctx, i);
@@ -282,8 +283,8 @@ GameObject& loadTemplate(World& world, const fs::path& file) {
         Building& operator=(const Building&) = delete;
     } inProgress(file);
     FileContext ctx(world, file);
-    World::BuildScope building(world);
-    Builder builder(world, world.dormantScene(), ctx);
+    detail::WorldAccess::BuildScope building(world);
+    Builder builder(world, detail::WorldAccess::dormantScene(world), ctx);
     GameObject& root = builder.build(data, nullptr);
     ctx.roots.push_back(&root);
     builder.applyFields();

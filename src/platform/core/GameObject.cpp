@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
@@ -9,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), world_(&world), scene_(&scene) {}
+    : world_(&world), scene_(&scene), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
@@ -114,7 +115,13 @@ Vec3 GameObject::lossyScale() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
-    world_->attach(*this, std::move(component));
+    world_->attach(*this, std::move(component), std::nullopt);
+    return c;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
+    Component& c = *component;
+    world_->attach(*this, std::move(component), hooks);
     return c;
 }
 

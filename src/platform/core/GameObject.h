@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace engine {
 class Component;
 class World;
 struct Scene;
+// The per-frame hooks component type T overrides (Component.h).
+template <class T>
+constexpr std::uint8_t overriddenHooks();
 
 // A scene object: a name, a tag, an active flag, a place in the hierarchy, a transform and its
 // components. It is owned by its parent (a root by its scene) and lives until destroyed through
@@ -22,9 +26,6 @@ struct Scene;
 // then y (so a half turn about y mirrors a figure), and a scale, all relative to the parent.
 class GameObject : public Handled {
 public:
-    std::string name;
-    std::string tag;
-
     World& world() const { return *world_; }
     Scene& scene() const { return *scene_; }
 
@@ -97,21 +98,28 @@ public:
 
 private:
     friend class World;
+    // `hooks` are the per-frame hooks the component's type overrides.
+    Component& addComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
     std::size_t siblingCount() const;
     template <class T, class F>
     bool visit(F&& f, bool includeInactive) const;
 
+    // What the frame reads for every component comes first, so that it shares a cache line.
     World* world_;
     Scene* scene_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{0, 0, 0};
-    Vec3 localEuler_{0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
+    Vec3 localPosition_{0, 0, 0};
+    Vec3 localEuler_{0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+public:
+    std::string name;
+    std::string tag;
 };
 
 template <class T>
@@ -177,7 +185,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T& GameObject::addComponent() {
-    return static_cast<T&>(addComponent(std::make_unique<T>()));
+    return static_cast<T&>(addComponent(std::make_unique<T>(), overriddenHooks<T>()));
 }
 
 }  // namespace engine

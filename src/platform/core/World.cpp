@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
@@ -21,22 +22,28 @@ World::World(WorldSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed), resources_(settings_.contentRoot) {
     setSequenceClock(&clock_);
     newScene("", -1, /*dormant=*/true);
-    resources_.registerKind<Template>({".json"}, [this](const fs::path& file) {
-        auto t = std::make_shared<Template>();
-        t->world = this;
-        t->root = &content::loadTemplate(*this, file);
-        return t;
-    });
 }
 
 World::~World() {
+    shutdown();
+    if (&sequenceClock() == &clock_) setSequenceClock(nullptr);
+}
+
+void World::shutdown() {
+    if (tearingDown_) return;
     tearingDown_ = true;
     unloadAll();
     sequences_.clear();
     resources_.releaseAll();
     scenes_.clear();
-    systems_.clear();
-    if (&sequenceClock() == &clock_) setSequenceClock(nullptr);
+    systems_ = {};
+}
+
+std::shared_ptr<Template> World::readTemplate(const fs::path& file) {
+    auto t = std::make_shared<Template>();
+    t->world = this;
+    t->root = &content::loadTemplate(*this, file);
+    return t;
 }
 
 Prefs& World::prefs() const {
@@ -45,8 +52,58 @@ Prefs& World::prefs() const {
 }
 
 Input& World::input() const {
-    ENGINE_ASSERT(settings_.input, "this world was made without input");
-    return *settings_.input;
+    ENGINE_ASSERT(systems_.input, "this world has no input: make it through an Engine");
+    return *systems_.input;
+}
+
+PhysicsWorld& World::physics() const {
+    ENGINE_ASSERT(systems_.physics, "this world has no physics: make it through an Engine");
+    return *systems_.physics;
+}
+
+AnimationSystem& World::animation() const {
+    ENGINE_ASSERT(systems_.animation,
+                  "this world has no animation system: make it through an Engine");
+    return *systems_.animation;
+}
+
+RenderSystem& World::render() const {
+    ENGINE_ASSERT(systems_.render, "this world has no render system: make it through an Engine");
+    return *systems_.render;
+}
+
+AudioSystem& World::audio() const {
+    ENGINE_ASSERT(systems_.audio, "this world has no audio system: make it through an Engine");
+    return *systems_.audio;
+}
+
+template <class F>
+bool World::walk(GameObject& root, F&& visit) {
+    Visit next = Visit::Children;
+    if constexpr (std::is_void_v<decltype(visit(root))>) {
+        visit(root);
+    } else {
+        next = visit(root);
+    }
+    if (next == Visit::Stop) return false;
+    if (next == Visit::SkipChildren) return true;
+    for (auto& child : root.children_) {
+        if (!walk(*child, visit)) return false;
+    }
+    return true;
+}
+
+// Inlined, so that the frame's walks call each hook straight through the component's vtable.
+template <class Hook>
+[[gnu::always_inline]] inline void World::call(Component& c, Hook&& hook) {
+    ++c.hookDepth_;
+    if constexpr (std::is_member_function_pointer_v<std::decay_t<Hook>>) {
+        (c.*hook)();
+    } else {
+        hook(c);
+    }
+    // Still there: destroying at once refuses a component whose hook runs.
+    --c.hookDepth_;
 }
 
 // ---- scenes
@@ -88,17 +145,21 @@ Scene& World::loadSceneNow(std::string contentPath, LoadMode mode, int number) {
         content::loadScene(*this, scene, file);
     } catch (...) {
         // Leave no half-built scene behind.
-        while (!scene.roots.empty())
-            destroyTree(*scene.roots.back());
-        std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+        dropScene(scene);
         throw;
     }
     std::vector<GameObject*> roots;
     for (auto& root : scene.roots)
         roots.push_back(root.get());
     runCreateAndEnable(roots);
-    if (onSceneLoaded) onSceneLoaded();
+    if (onSceneLoaded_) onSceneLoaded_();
     return scene;
+}
+
+void World::dropScene(Scene& scene) {
+    while (!scene.roots.empty())
+        destroyTree(*scene.roots.back());
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
 
 void World::validateContent() {
@@ -108,14 +169,10 @@ void World::validateContent() {
         try {
             content::loadScene(*this, scene, resources_.find(path, {".json"}));
         } catch (...) {
-            while (!scene.roots.empty())
-                destroyTree(*scene.roots.back());
-            std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+            dropScene(scene);
             throw;
         }
-        while (!scene.roots.empty())
-            destroyTree(*scene.roots.back());
-        std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+        dropScene(scene);
     }
 }
 
@@ -254,18 +311,26 @@ GameObject* World::loadTemplate(std::string_view path) {
     return t ? t->root : nullptr;
 }
 
-void World::attach(GameObject& object, std::unique_ptr<Component> component) {
+void World::attach(GameObject& object, std::unique_ptr<Component> component,
+                   std::optional<std::uint8_t> hooks) {
     Component& c = *component;
     c.object_ = &object;
     c.type_ = ComponentRegistry::instance().byType(std::type_index(typeid(c)));
-    c.hooks_ = c.type_ ? c.type_->hooks : hooks::kAll;
+    // A type nobody registered, added without its static type, might override any hook.
+    c.hooks_ = hooks ? *hooks : c.type_ ? c.type_->hooks : hooks::kAll;
     const std::uint64_t frame = clock_.frameCount();
     c.bornFrame_ = (loadingAtFrameStart_ && frame > 0) ? frame - 1 : frame;
     object.components_.push_back(std::move(component));
     // Templates never run: their components stay off the frame's lists.
     if (object.scene_->dormant) return;
-    c.listIndex_ = components_.size();
-    components_.push_back({&c, c.hooks_});
+    if (c.hooks_ & hooks::kFrame) {
+        c.frameSlot_ = static_cast<std::uint32_t>(frameList_.size());
+        frameList_.push_back(&c);
+    }
+    if (c.hooks_ & hooks::kAfterFrame) {
+        c.afterSlot_ = static_cast<std::uint32_t>(afterList_.size());
+        afterList_.push_back(&c);
+    }
     unstarted_.emplace_back(&c);
     if (buildDepth_ > 0 || !object.activeInHierarchy_) return;
     c.created_ = true;
@@ -275,10 +340,10 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component) {
 }
 
 void World::collectComponents(GameObject& root, std::vector<Component*>& out) const {
-    for (auto& c : root.components_)
-        out.push_back(c.get());
-    for (auto& child : root.children_)
-        collectComponents(*child, out);
+    walk(root, [&](GameObject& o) {
+        for (auto& c : o.components_)
+            out.push_back(c.get());
+    });
 }
 
 void World::runCreateAndEnable(const std::vector<GameObject*>& roots) {
@@ -302,29 +367,30 @@ void World::runCreateAndEnable(const std::vector<GameObject*>& roots) {
     }
 }
 
-void World::updateActive(GameObject& object, bool parentActive) {
-    object.activeInHierarchy_ = object.activeSelf_ && parentActive;
-    for (auto& child : object.children_)
-        updateActive(*child, object.activeInHierarchy_);
-}
-
 void World::activationChanged(GameObject& root) {
     const bool parentActive =
         root.parent_ ? root.parent_->activeInHierarchy_ : !root.scene_->dormant;
     const bool now = root.activeSelf_ && parentActive;
     if (now == root.activeInHierarchy_) return;
+    const auto update = [&] {
+        walk(root, [&](GameObject& o) {
+            const bool above = &o == &root ? parentActive : o.parent_->activeInHierarchy_;
+            o.activeInHierarchy_ = o.activeSelf_ && above;
+        });
+    };
     if (now) {
-        updateActive(root, parentActive);
+        update();
         runCreateAndEnable(root);
         return;
     }
-    std::vector<Component*> list;
-    collectComponents(root, list);
     std::vector<Ref<Component>> wasRunning;
-    for (Component* c : list) {
-        if (c->object_->activeInHierarchy_) wasRunning.emplace_back(c);
-    }
-    updateActive(root, parentActive);
+    walk(root, [&](GameObject& o) {
+        if (!o.activeInHierarchy_) return Visit::SkipChildren;
+        for (auto& c : o.components_)
+            wasRunning.emplace_back(c.get());
+        return Visit::Children;
+    });
+    update();
     if (buildDepth_ > 0) return;
     for (const Ref<Component>& r : wasRunning) {
         Component* c = r.get();
@@ -333,6 +399,11 @@ void World::activationChanged(GameObject& root) {
         sequences_.stopAll(*c);
         if (c->created_ && c->enabled_) call(*c, &Component::onDisable);
     }
+}
+
+void World::enabledChanged(Component& c) {
+    if (!c.object_ || !c.object_->activeInHierarchy_ || !c.created_ || c.pendingDestroy_) return;
+    call(c, c.enabled_ ? &Component::onEnable : &Component::onDisable);
 }
 
 void World::reparent(GameObject& object, GameObject* parent) {
@@ -347,29 +418,13 @@ void World::reparent(GameObject& object, GameObject* parent) {
                   "a template's objects are copied, never moved out: use World::instantiate");
     (parent ? parent->children_ : scene.roots).push_back(std::move(owned));
     object.parent_ = parent;
-    if (&scene != object.scene_) {
-        std::vector<GameObject*> stack{&object};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            o->scene_ = &scene;
-            for (auto& c : o->children_)
-                stack.push_back(c.get());
-        }
-    }
+    if (&scene != object.scene_) walk(object, [&](GameObject& o) { o.scene_ = &scene; });
     activationChanged(object);
 }
 
 void World::destroy(GameObject& object) {
     if (object.pendingDestroy_) return;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->pendingDestroy_ = true;
-        for (auto& c : o->children_)
-            stack.push_back(c.get());
-    }
+    walk(object, [](GameObject& o) { o.pendingDestroy_ = true; });
     destroyObjects_.emplace_back(&object);
 }
 
@@ -380,27 +435,22 @@ void World::destroy(Component& component) {
 }
 
 void World::destroyImmediate(GameObject& object) {
-    if (running_) {
-        ENGINE_ASSERT(
-            &running_->gameObject() != &object && !running_->gameObject().isDescendantOf(object),
-            "an object cannot destroy itself at once from its own hooks: use "
-            "World::destroy, which takes effect at the end of the frame");
-    }
     destroyTree(object);
 }
 
 void World::destroyTree(GameObject& object) {
     Ref<GameObject> self(&object);
     std::vector<Component*> list;
-    collectComponents(object, list);
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->pendingDestroy_ = true;
-        for (auto& c : o->children_)
-            stack.push_back(c.get());
-    }
+    walk(object, [&](GameObject& o) {
+        o.pendingDestroy_ = true;
+        for (auto& c : o.components_) {
+            // The hook would return into a component that is gone.
+            ENGINE_ASSERT(c->hookDepth_ == 0,
+                          "an object cannot destroy itself at once from its own hooks: use "
+                          "World::destroy, which takes effect at the end of the frame");
+            list.push_back(c.get());
+        }
+    });
     std::vector<Ref<Component>> refs(list.begin(), list.end());
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
@@ -429,6 +479,9 @@ void World::destroyTree(GameObject& object) {
 }
 
 void World::destroyImmediate(Component& component) {
+    ENGINE_ASSERT(component.hookDepth_ == 0,
+                  "a component cannot destroy itself at once from its own hooks: use "
+                  "World::destroy, which takes effect at the end of the frame");
     Ref<Component> self(&component);
     component.pendingDestroy_ = true;
     if (component.created_ && component.enabled_ && component.object_->activeInHierarchy_) {
@@ -445,22 +498,19 @@ void World::destroyImmediate(Component& component) {
 
 template <class Pred>
 GameObject* World::findFirst(Pred pred) const {
-    std::vector<GameObject*> stack;
-    for (std::size_t s = 1; s < scenes_.size(); ++s) {
-        const auto& roots = scenes_[s]->roots;
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            stack.push_back(it->get());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (!o->activeInHierarchy_ || o->pendingDestroy_) continue;
-            if (pred(*o)) return o;
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
-                stack.push_back(it->get());
-            }
+    GameObject* found = nullptr;
+    for (std::size_t s = 1; s < scenes_.size() && !found; ++s) {
+        for (const auto& root : scenes_[s]->roots) {
+            const bool goOn = walk(*root, [&](GameObject& o) {
+                if (!o.activeInHierarchy_ || o.pendingDestroy_) return Visit::SkipChildren;
+                if (!pred(o)) return Visit::Children;
+                found = &o;
+                return Visit::Stop;
+            });
+            if (!goOn) break;
         }
     }
-    return nullptr;
+    return found;
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -489,21 +539,11 @@ void World::sendTriggerEnter(GameObject& receiver, Component& otherCollider) {
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (!c || !other || !c->created_ || !c->enabled_ || !receiver.activeInHierarchy_) continue;
-        Component* prev = running_;
-        running_ = c;
-        c->onTriggerEnter(*other);
-        running_ = prev;
+        call(*c, [&](Component& target) { target.onTriggerEnter(*other); });
     }
 }
 
 // ---- the frame
-
-void World::call(Component& c, void (Component::*hook)()) {
-    Component* prev = running_;
-    running_ = &c;
-    (c.*hook)();
-    running_ = prev;
-}
 
 void World::beginFrame(double realSeconds) {
     clock_.advance(realSeconds);
@@ -529,14 +569,12 @@ void World::runFirstFrames() {
 }
 
 void World::runFrame() {
-    const std::uint64_t frame = clock_.frameCount();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(components_[i].hooks & hooks::kFrame)) continue;
-        Component* c = components_[i].component;
-        if (!c || !c->started_ || c->bornFrame_ >= frame || !c->enabled_ ||
-            !c->object_->activeInHierarchy_) {
-            continue;
-        }
+    // Indexes, not iterators: hooks may add components (appended, not started, so they wait
+    // for the next frame) and destroy them (left as holes until the end of the frame). A started
+    // component was born before this frame: its first frame came in an earlier one or just now.
+    for (std::size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         call(*c, &Component::onFrame);
     }
 }
@@ -546,9 +584,8 @@ void World::advanceSequences() {
 }
 
 void World::runAfterFrame() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(components_[i].hooks & hooks::kAfterFrame)) continue;
-        Component* c = components_[i].component;
+    for (std::size_t i = 0; i < afterList_.size(); ++i) {
+        Component* c = afterList_[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         call(*c, &Component::onAfterFrame);
     }
@@ -572,18 +609,28 @@ void World::endFrame() {
 }
 
 void World::unlist(Component& c) {
-    if (c.listIndex_ == Component::kUnlisted) return;
-    components_[c.listIndex_].component = nullptr;
-    c.listIndex_ = Component::kUnlisted;
-    ++nullCount_;
+    if (c.frameSlot_ != Component::kUnlisted) {
+        frameList_[c.frameSlot_] = nullptr;
+        c.frameSlot_ = Component::kUnlisted;
+        ++holes_;
+    }
+    if (c.afterSlot_ != Component::kUnlisted) {
+        afterList_[c.afterSlot_] = nullptr;
+        c.afterSlot_ = Component::kUnlisted;
+        ++holes_;
+    }
 }
 
 void World::compactLists() {
-    if (nullCount_ == 0) return;
-    std::erase_if(components_, [](const Listed& l) { return l.component == nullptr; });
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        components_[i].component->listIndex_ = i;
-    nullCount_ = 0;
+    if (holes_ == 0) return;
+    const auto compact = [](std::vector<Component*>& list, std::uint32_t Component::*slot) {
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->*slot = static_cast<std::uint32_t>(i);
+    };
+    compact(frameList_, &Component::frameSlot_);
+    compact(afterList_, &Component::afterSlot_);
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/AppInfo.h"
@@ -25,6 +23,13 @@ namespace engine {
 class Component;
 class Prefs;
 class Input;
+class PhysicsWorld;
+class AnimationSystem;
+class RenderSystem;
+class AudioSystem;
+namespace detail {
+class WorldAccess;
+}
 
 // One loaded scene file, or the dormant holder of templates (which never runs).
 struct Scene {
@@ -61,6 +66,16 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
+// The engine's systems, made and owned by the Engine, which hands them to its world. They live
+// longer than every object of the world, so a component may reach them from any of its hooks.
+struct Systems {
+    Input* input = nullptr;
+    PhysicsWorld* physics = nullptr;
+    AnimationSystem* animation = nullptr;
+    RenderSystem* render = nullptr;
+    AudioSystem* audio = nullptr;
+};
+
 // A loaded template: an inactive object tree kept by the resource loader. Copies are made with
 // World::instantiate(*root).
 struct Template : Resource {
@@ -73,13 +88,13 @@ struct WorldSettings {
     std::filesystem::path contentRoot;
     std::uint64_t seed = 0;
     Prefs* prefs = nullptr;  // not owned; may be null in tests that need none
-    Input* input = nullptr;  // not owned; may be null
     AppInfo app;             // its scenes are the ones loaded by number
 };
 
 // Everything that lives in the running game: the scenes and their objects, the clocks, the
-// random source, the resources, the sequences. One thread drives it, one frame at a time, through
-// the phase functions that the Engine's frame calls in order.
+// random source, the resources, the sequences. One thread drives it, one frame at a time. The
+// Engine makes it, gives it its systems and runs its frame phases (detail::WorldAccess); what is
+// public here is what components and the executable use.
 class World {
 public:
     explicit World(WorldSettings settings);
@@ -93,10 +108,17 @@ public:
     Resources& resources() { return resources_; }
     SequenceRunner& sequences() { return sequences_; }
     Prefs& prefs() const;
-    Input& input() const;
     const AppInfo& app() const { return settings_.app; }
     bool hasPrefs() const { return settings_.prefs != nullptr; }
-    bool hasInput() const { return settings_.input != nullptr; }
+
+    // The engine's systems. Asking a world that was given none (one made without an Engine) is
+    // a programming error.
+    Input& input() const;
+    bool hasInput() const { return systems_.input != nullptr; }
+    PhysicsWorld& physics() const;
+    AnimationSystem& animation() const;
+    RenderSystem& render() const;
+    AudioSystem& audio() const;
 
     // Scenes. Loads complete at the start of the next frame.
     SceneLoad loadScene(int number, LoadMode mode = LoadMode::Alone);
@@ -118,9 +140,6 @@ public:
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, Vec3 position, Vec3 eulerDegrees,
                             GameObject* parent = nullptr);
-    // Makes `target` (a fresh, empty object) the same copy of `original` that instantiate makes,
-    // without running any hook: the content loader builds a file's template copies this way.
-    void copyInto(const GameObject& original, GameObject& target);
     // The template at content path `path` ("Prefabs/Character1"), loaded once; null if none.
     // Throws ContentError if its file is broken.
     GameObject* loadTemplate(std::string_view path);
@@ -128,7 +147,8 @@ public:
     // Destroys at the end of the frame; the handle stays true until then, finds skip it now.
     void destroy(GameObject& object);
     void destroy(Component& component);
-    // Destroys now. Not from a hook of the object itself: use destroy() there.
+    // Destroys now. Not from a hook of the object itself, of an object below it or of the
+    // component itself: use destroy() there.
     void destroyImmediate(GameObject& object);
     void destroyImmediate(Component& component);
 
@@ -137,8 +157,53 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 
-    // Reports a trigger contact to every enabled component of `receiver`, naming `other`.
-    void sendTriggerEnter(GameObject& receiver, Component& otherCollider);
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class detail::WorldAccess;
+    friend struct Template;
+
+    struct PendingLoad {
+        std::string path;
+        LoadMode mode;
+        std::shared_ptr<SceneLoad::State> state;
+        int number = -1;
+    };
+    // While a BuildScope lives, objects and components are made without running hooks; the
+    // builder runs them when done.
+    struct BuildScope {
+        explicit BuildScope(World& w) : world(w) { ++world.buildDepth_; }
+        ~BuildScope() { --world.buildDepth_; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        World& world;
+    };
+    // What a tree walk's visitor answers for each object.
+    enum class Visit : std::uint8_t { Children, SkipChildren, Stop };
+    // Visits `root` and its descendants depth first, parents before children, in sibling
+    // order. The visitor returns Visit (or nothing, for Children) and must not change the tree.
+    // False once a visitor said Stop.
+    template <class F>
+    static bool walk(GameObject& root, F&& visit);
+
+    // The building and activation machinery, for GameObject, the content loader and the
+    // engine.
+    Scene& dormantScene() { return *scenes_.front(); }
+    void attach(GameObject& object, std::unique_ptr<Component> component,
+                std::optional<std::uint8_t> hooks);
+    void copyInto(const GameObject& original, GameObject& target);
+    void activationChanged(GameObject& root);
+    void enabledChanged(Component& component);
+    void reparent(GameObject& object, GameObject* parent);
+    void runCreateAndEnable(GameObject& root) {
+        runCreateAndEnable(std::vector<GameObject*>{&root});
+    }
+    void runCreateAndEnable(const std::vector<GameObject*>& roots);
+    std::shared_ptr<Template> readTemplate(const std::filesystem::path& file);
+    void provide(const Systems& systems) { systems_ = systems; }
+    // Every object goes (their hooks run), then the resources: the Engine calls this while its
+    // systems still live.
+    void shutdown();
 
     // The phases of one frame, in the order the Engine calls them.
     void beginFrame(double realSeconds);  // advances the clocks, completes scene loads
@@ -147,85 +212,48 @@ public:
     void advanceSequences();
     void runAfterFrame();
     void endFrame();  // deferred destruction
-
-    // Called when a scene load completes (the preference store checkpoints here).
-    std::function<void()> onSceneLoaded;
-
-    // Engine systems that live beside the world (physics, rendering), made on first use.
-    template <class T>
-    T& system();
-
-    // Internal: used by the content loader and GameObject. While a BuildScope lives, objects
-    // and components are made without running hooks; the builder runs them when done.
-    struct BuildScope {
-        explicit BuildScope(World& w) : world(w) { ++world.buildDepth_; }
-        ~BuildScope() { --world.buildDepth_; }
-        BuildScope(const BuildScope&) = delete;
-        BuildScope& operator=(const BuildScope&) = delete;
-        World& world;
-    };
-    Scene& dormantScene() { return *scenes_.front(); }
-    void attach(GameObject& object, std::unique_ptr<Component> component);
-    void activationChanged(GameObject& root);
-    void reparent(GameObject& object, GameObject* parent);
-    void runCreateAndEnable(GameObject& root) {
-        runCreateAndEnable(std::vector<GameObject*>{&root});
-    }
-    void runCreateAndEnable(const std::vector<GameObject*>& roots);
-
-private:
-    struct PendingLoad {
-        std::string path;
-        LoadMode mode;
-        std::shared_ptr<SceneLoad::State> state;
-        int number = -1;
-    };
+    // Reports a trigger contact to every enabled component of `receiver`, naming `other`.
+    void sendTriggerEnter(GameObject& receiver, Component& otherCollider);
 
     void completeLoads();
     Scene& newScene(std::string path, int number, bool dormant);
+    void dropScene(Scene& scene);
     void unloadAll();
     void destroyTree(GameObject& object);
     void collectComponents(GameObject& root, std::vector<Component*>& out) const;
-    void deactivateHooks(GameObject& root);
-    void updateActive(GameObject& object, bool parentActive);
     template <class Pred>
     GameObject* findFirst(Pred pred) const;
     void compactLists();
     void unlist(Component& c);
-    void call(Component& c, void (Component::*hook)());
+    // Every hook runs through here, so that destroying at once can tell which components are
+    // inside one of their own hooks.
+    template <class Hook>
+    void call(Component& c, Hook&& hook);
 
     WorldSettings settings_;
+    Systems systems_;
     Clock clock_;
     Random random_;
     Resources resources_;
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the dormant holder of templates
     int nextSceneId_ = 1;
-    // Every live component in creation order, with the hooks it overrides; null = gone.
-    struct Listed {
-        Component* component;
-        std::uint8_t hooks;
-    };
-    std::vector<Listed> components_;
-    // The components whose first frame has not come yet, in creation order.
+    // The frame's lists, in creation order, of the components whose type overrides the hook;
+    // null where one has gone since the last end of frame. New components are appended and wait
+    // for the next frame, so a walk by index sees every change safely.
+    std::vector<Component*> frameList_;
+    std::vector<Component*> afterList_;
+    std::size_t holes_ = 0;
+    // The components whose first frame has not come yet, of every type, in creation order: the
+    // first frame is also when a component starts taking part in the other two phases.
     std::vector<Ref<Component>> unstarted_;
-    std::size_t nullCount_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<PendingLoad> pendingLoads_;
+    std::function<void()> onSceneLoaded_;  // the preference store checkpoints here
     bool loadingAtFrameStart_ = false;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
-    Component* running_ = nullptr;  // the component whose hook the frame is running
-    std::map<std::type_index, std::shared_ptr<void>> systems_;
-    friend struct Template;
 };
-
-template <class T>
-T& World::system() {
-    auto& slot = systems_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>(*this);
-    return *static_cast<T*>(slot.get());
-}
 
 }  // namespace engine

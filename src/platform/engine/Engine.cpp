@@ -3,51 +3,77 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/animation/AnimationKinds.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/input/InputScript.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
-Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+using detail::WorldAccess;
+
+WorldSettings Engine::worldSettings(const EngineSettings& settings) {
     WorldSettings w;
-    w.contentRoot = settings_.contentRoot;
-    w.seed = settings_.seed;
-    w.prefs = settings_.prefs;
-    w.input = &input_;
-    w.app = settings_.app;
-    world_ = std::make_unique<World>(std::move(w));
-    // Made before any content loads, so that sprite fields find their resource kind.
-    RenderSystem& render = world_->system<RenderSystem>();
-    if (settings_.headless) render.useOffscreen(settings_.width, settings_.height);
+    w.contentRoot = settings.contentRoot;
+    w.seed = settings.seed;
+    w.prefs = settings.prefs;
+    w.app = settings.app;
+    return w;
+}
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      world_(worldSettings(settings_)),
+      physics_(world_),
+      animation_(world_),
+      render_(world_),
+      audio_() {
+    WorldAccess::provide(world_, {&input_, &physics_, &animation_, &render_, &audio_});
+    // Before any content loads, so that every field finds its resource kind.
+    registerResourceKinds();
+    if (settings_.headless) render_.useOffscreen(settings_.width, settings_.height);
     // Headless runs mix through the loopback device, so a sound card never changes a run.
-    if (settings_.headless) world_->system<AudioSystem>().useLoopback(true);
-    input_.setScreenSize(render.size());
+    if (settings_.headless) audio_.useLoopback(true);
+    input_.setScreenSize(render_.size());
     if (Prefs* prefs = settings_.prefs) {
         // A scene load is a moment when a frame may take longer: the store folds its log then.
-        world_->onSceneLoaded = [prefs] { prefs->checkpoint(); };
+        WorldAccess::setOnSceneLoaded(world_, [prefs] { prefs->checkpoint(); });
     }
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    // The objects' last hooks (a collider leaving physics, a canvas leaving the screen) need
+    // the systems, which go after them.
+    WorldAccess::shutdown(world_);
+}
+
+// Every kind of resource the engine reads, in one place; text files are the loader's own.
+void Engine::registerResourceKinds() {
+    Resources& resources = world_.resources();
+    resources.registerKind<Template>({".json"}, [this](const std::filesystem::path& file) {
+        return WorldAccess::readTemplate(world_, file);
+    });
+    resources.registerKind<Sprite>({".svg", ".png"}, &Sprite::load);
+    registerAnimationKinds(resources);
+    SoundClip::registerKind(resources);
+}
 
 void Engine::step(double realSeconds) {
-    World& w = *world_;
+    World& w = world_;
     if (script_) script_->queue(w.clock().frameCount() + 1, input_);
-    input_.beginFrame();                                   // input is read
-    w.beginFrame(realSeconds);                             // clocks advance, scene loads complete
-    w.system<PhysicsWorld>().step(w.clock().deltaTime());  // physics steps, trigger contacts
-    w.runFirstFrames();                                    // first-frame hooks
-    w.runFrame();                                          // every-frame hooks
-    w.advanceSequences();                                  // timed sequences, delayed calls
-    w.system<AnimationSystem>().advance();                 // animation
-    w.runAfterFrame();                                     // after-frame hooks
-    if (drawing_) w.system<RenderSystem>().draw();         // cameras draw
-    w.system<AudioSystem>().advance(realSeconds);          // a loopback device mixes the frame
-    w.endFrame();                                          // deferred destruction
+    input_.beginFrame();                      // input is read
+    WorldAccess::beginFrame(w, realSeconds);  // clocks advance, scene loads complete
+    physics_.step(w.clock().deltaTime());     // physics steps, trigger contacts
+    WorldAccess::runFirstFrames(w);           // first-frame hooks
+    WorldAccess::runFrame(w);                 // every-frame hooks
+    WorldAccess::advanceSequences(w);         // timed sequences, delayed calls
+    animation_.advance();                     // animation
+    WorldAccess::runAfterFrame(w);            // after-frame hooks
+    if (drawing_) render_.draw();             // cameras draw
+    audio_.advance(realSeconds);              // a loopback device mixes the frame
+    WorldAccess::endFrame(w);                 // deferred destruction
 }
 
 void Engine::stepMeasured() {

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -25,15 +28,27 @@ struct EngineSettings {
     AppInfo app;
 };
 
-// The game's frame loop: owns the world and the input and runs one frame at a time, in the
-// same order in a window, headless, in tests and in benchmarks.
+// The game's frame loop: owns the world and the systems beside it, and runs one frame at a
+// time, in the same order in a window, headless, in tests and in benchmarks.
+//
+// The systems are members made in one fixed order (input, the world, physics, animation,
+// render, audio) and handed to the world, so that components reach them through their World.
+// Every resource kind is registered here too, before any content loads. On the way out every
+// object of the world goes first, its hooks still finding the systems, then the systems in
+// reverse order, then the world.
 class Engine {
 public:
     explicit Engine(EngineSettings settings);
     ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-    World& world() { return *world_; }
+    World& world() { return world_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return physics_; }
+    AnimationSystem& animation() { return animation_; }
+    RenderSystem& render() { return render_; }
+    AudioSystem& audio() { return audio_; }
     // The script's events are queued at the start of each of their frames.
     void setInputScript(const InputScript* script) { script_ = script; }
 
@@ -48,9 +63,16 @@ public:
     void setDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
+    static WorldSettings worldSettings(const EngineSettings& settings);
+    void registerResourceKinds();
+
     EngineSettings settings_;
     Input input_;
-    std::unique_ptr<World> world_;
+    World world_;
+    PhysicsWorld physics_;
+    AnimationSystem animation_;
+    RenderSystem render_;
+    AudioSystem audio_;
     const InputScript* script_ = nullptr;
     std::int64_t lastTick_ = 0;
     bool drawing_ = true;

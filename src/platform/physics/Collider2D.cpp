@@ -67,7 +67,7 @@ std::vector<Collider2D*> Collider2D::touching() const {
 }
 
 void Collider2D::onEnable() {
-    physics_ = &world().system<PhysicsWorld>();
+    physics_ = &world().physics();
     // The fixture is made at the next step, once every body of the tree exists.
     if (!listed_) {
         physics_->colliders_.emplace_back(this);

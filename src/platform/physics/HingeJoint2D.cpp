@@ -24,7 +24,7 @@ bool finite(b2Vec2 v) {
 }  // namespace
 
 void HingeJoint2D::onEnable() {
-    physics_ = &world().system<PhysicsWorld>();
+    physics_ = &world().physics();
     // The joint is made at the next step, once both bodies exist.
     if (!listed_) {
         physics_->joints_.emplace_back(this);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/core/World.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsUnits.h"
@@ -176,10 +177,10 @@ void PhysicsWorld::dispatchContacts() {
     for (const auto& [a, b] : began) {
         if (!live(a) || !live(b)) continue;
         if (!reported.insert(std::minmax(a.id(), b.id())).second) continue;
-        world_.sendTriggerEnter(a->gameObject(), *b);
+        detail::WorldAccess::sendTriggerEnter(world_, a->gameObject(), *b);
         // The first object's hooks may have removed either collider.
         if (!live(a) || !live(b)) continue;
-        world_.sendTriggerEnter(b->gameObject(), *a);
+        detail::WorldAccess::sendTriggerEnter(world_, b->gameObject(), *a);
     }
 }
 

@@ -19,8 +19,8 @@ class RigidBody2D;
 class Collider2D;
 class HingeJoint2D;
 
-// The 2D physics of one World, over Box2D: one per world, made on first use through
-// World::system<PhysicsWorld>(), and stepped by the Engine's frame right after the clocks.
+// The 2D physics of one World, over Box2D: owned by the Engine (World::physics() reaches it) and
+// stepped by the Engine's frame right after the clocks.
 //
 // Time: physics advances in fixed steps of kStepSeconds of game time, as many as the frame's game
 // time pays for, so the time scale slows motion (a near-zero scale all but stops it) and the

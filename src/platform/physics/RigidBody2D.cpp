@@ -94,7 +94,7 @@ void RigidBody2D::apply(const Settings& s) {
 }
 
 void RigidBody2D::onCreate() {
-    physics_ = &world().system<PhysicsWorld>();
+    physics_ = &world().physics();
     const Pose2D pose = physics::poseOf(gameObject());
     const Settings s = wanted();
     b2BodyDef def;

@@ -8,7 +8,7 @@ namespace engine {
 
 Camera* Camera::main(World& world) {
     Camera* best = nullptr;
-    for (const Ref<Camera>& c : world.system<RenderSystem>().cameras()) {
+    for (const Ref<Camera>& c : world.render().cameras()) {
         Camera* cam = c.get();
         if (!cam || !cam->isActiveAndEnabled()) continue;
         if (cam->gameObject().tag == "MainCamera") return cam;
@@ -18,7 +18,7 @@ Camera* Camera::main(World& world) {
 }
 
 Vec2 Camera::screenSize() const {
-    return world().system<RenderSystem>().size();
+    return world().render().size();
 }
 
 float Camera::pixelsPerUnit() const {
@@ -40,10 +40,10 @@ Vec3 Camera::screenToWorldPoint(Vec3 p) const {
 }
 
 void Camera::onCreate() {
-    world().system<RenderSystem>().addCamera(*this);
+    world().render().addCamera(*this);
 }
 void Camera::onDestroy() {
-    world().system<RenderSystem>().removeCamera(*this);
+    world().render().removeCamera(*this);
 }
 
 namespace {

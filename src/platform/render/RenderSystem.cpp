@@ -12,9 +12,7 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) {
-    world_.resources().registerKind<Sprite>({".svg", ".png"}, &Sprite::load);
-}
+RenderSystem::RenderSystem(World& world) : world_(world) {}
 
 RenderSystem::~RenderSystem() = default;
 

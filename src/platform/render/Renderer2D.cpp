@@ -17,13 +17,13 @@ float Renderer2D::depth() const {
 }
 
 void Renderer2D::onCreate() {
-    RenderSystem& system = world().system<RenderSystem>();
+    RenderSystem& system = world().render();
     creationIndex_ = system.nextCreationIndex();
     system.addRenderer(*this);
 }
 
 void Renderer2D::onDestroy() {
-    world().system<RenderSystem>().removeRenderer(*this);
+    world().render().removeRenderer(*this);
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #include "platform/resources/Resources.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -75,18 +79,33 @@ std::vector<std::string> Resources::list(std::string_view folder,
     return out;
 }
 
-std::shared_ptr<Resource> Resources::loadErased(std::type_index kind, std::string_view path) {
-    auto cached = cache_.find(std::make_pair(kind, std::string(path)));
+const Resources::Kind& Resources::kind(std::type_index kind, std::string_view path) const {
+    const auto k = kinds_.find(kind);
+    if (k != kinds_.end()) return k->second;
+    // A programming error, not bad content: the Engine registers every kind when it is made.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && demangled ? demangled : kind.name();
+    std::free(demangled);
+    std::fprintf(stderr,
+                 "no resource kind %s is registered (asked for \"%.*s\"): the Engine registers "
+                 "every kind when it is made; a bare World or Resources has only text files\n",
+                 name.c_str(), static_cast<int>(path.size()), path.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::shared_ptr<Resource> Resources::loadErased(std::type_index kindId, std::string_view path) {
+    auto cached = cache_.find(std::make_pair(kindId, std::string(path)));
     if (cached != cache_.end()) return cached->second;
-    auto k = kinds_.find(kind);
-    if (k == kinds_.end()) return nullptr;
-    const fs::path file = find(path, k->second.extensions);
+    const Kind& k = kind(kindId, path);
+    const fs::path file = find(path, k.extensions);
     if (file.empty()) return nullptr;
-    std::shared_ptr<Resource> r = k->second.load(file);
+    std::shared_ptr<Resource> r = k.load(file);
     if (!r) return nullptr;
     r->path = std::string(path);
     r->name = fs::path(path).filename().string();
-    cache_.emplace(std::make_pair(kind, std::string(path)), r);
+    cache_.emplace(std::make_pair(kindId, std::string(path)), r);
     return r;
 }
 

@@ -46,7 +46,8 @@ public:
         return kinds_.contains(std::type_index(typeid(T)));
     }
 
-    // The resource of kind T at `path`, loading it on first use; null if there is none.
+    // The resource of kind T at `path`, loading it on first use; null if there is none. Asking
+    // for a kind nobody registered is a programming error, reported with the kind and the path.
     template <class T>
     std::shared_ptr<T> load(std::string_view path);
     // Every resource of kind T anywhere under `folder`, in path order.
@@ -71,6 +72,7 @@ private:
         std::vector<std::string> extensions;
         std::function<std::shared_ptr<Resource>(const std::filesystem::path&)> load;
     };
+    const Kind& kind(std::type_index kind, std::string_view path) const;
     std::shared_ptr<Resource> loadErased(std::type_index kind, std::string_view path);
 
     std::filesystem::path root_;
@@ -102,9 +104,8 @@ std::shared_ptr<T> Resources::load(std::string_view path) {
 template <class T>
 std::vector<std::shared_ptr<T>> Resources::loadAll(std::string_view folder) {
     std::vector<std::shared_ptr<T>> out;
-    auto it = kinds_.find(std::type_index(typeid(T)));
-    if (it == kinds_.end()) return out;
-    for (const std::string& path : list(folder, it->second.extensions)) {
+    for (const std::string& path :
+         list(folder, kind(std::type_index(typeid(T)), folder).extensions)) {
         if (auto r = load<T>(path)) out.push_back(std::move(r));
     }
     return out;

@@ -34,20 +34,20 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference) {
 }
 
 float Canvas::scale() const {
-    return scaleFor(world().system<RenderSystem>().size(), referenceResolution);
+    return scaleFor(world().render().size(), referenceResolution);
 }
 
 ScreenRect Canvas::screenRect() const {
-    const Vec2 s = world().system<RenderSystem>().size();
+    const Vec2 s = world().render().size();
     return {0, 0, s.x, s.y};
 }
 
 void Canvas::onCreate() {
-    world().system<RenderSystem>().addScreenLayer(this);
+    world().render().addScreenLayer(this);
 }
 
 void Canvas::onDestroy() {
-    world().system<RenderSystem>().removeScreenLayer(this);
+    world().render().removeScreenLayer(this);
 }
 
 template <class F>

@@ -45,7 +45,6 @@ protected:
 
     // An animator on `object` playing the controller at content path `controller`.
     engine::Animator& animate(engine::GameObject& object, const std::string& controller) {
-        world().system<engine::AnimationSystem>();
         auto& a = object.addComponent<engine::Animator>();
         a.controller = world().resources().load<engine::AnimatorController>(controller);
         EXPECT_TRUE(a.controller) << controller;

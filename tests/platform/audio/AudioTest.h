@@ -58,7 +58,7 @@ protected:
 
     engine::World& world() { return engine_->world(); }
     engine::Engine& engine() { return *engine_; }
-    engine::AudioSystem& audio() { return world().system<engine::AudioSystem>(); }
+    engine::AudioSystem& audio() { return world().audio(); }
     // A new world in place of the old one, with `content` as its content folder.
     void startOver(const std::filesystem::path& content = {}) {
         engine_.reset();

@@ -10,6 +10,7 @@
 
 #include "AudioTest.h"
 #include "platform/audio/Voice.h"
+#include "platform/core/WorldAccess.h"
 
 using audiotest::AudioTest;
 using audiotest::peak;
@@ -189,7 +190,7 @@ TEST_F(Playback, SteadyFramesAllocateNothing) {
             s->pitch = 0.5f + 0.01f * static_cast<float>(frame % 10);
             s->setVolume(0.5f);
         }
-        world().runAfterFrame();
+        engine::detail::WorldAccess::runAfterFrame(world());
         sound.advance(1.0 / 60);
     }
     EXPECT_EQ(allocations, before);

@@ -71,7 +71,7 @@ TEST_F(Source, ClipFieldsLoadBeforeTheAudioSystemExists) {
     ASSERT_NE(radio, nullptr);
     ASSERT_TRUE(radio->getComponent<engine::AudioSource>()->clip);
 
-    auto& sound = fresh.world().system<engine::AudioSystem>();
+    auto& sound = fresh.world().audio();
     sound.useLoopback(true);
     EXPECT_EQ(sound.voicesInUse(), 0u) << "a template holds no voice";
     auto& copy = fresh.world().instantiate(*radio);
@@ -113,7 +113,7 @@ TEST_F(Source, WithoutLoopbackAnyMachinePlays) {
     s.clip = sineClip(440, 0.5);
     s.volume = 0;
     s.play();
-    EXPECT_TRUE(fresh.world().system<engine::AudioSystem>().hasDevice());
+    EXPECT_TRUE(fresh.world().audio().hasDevice());
     EXPECT_TRUE(s.isPlaying());
     fresh.step();
 }

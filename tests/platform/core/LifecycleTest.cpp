@@ -4,6 +4,7 @@
 #include "TestWorld.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/WorldAccess.h"
 #include "platform/log/Warn.h"
 
 using engine::GameObject;
@@ -105,7 +106,7 @@ TEST_F(Lifecycle, HandleStaysTrueUntilTheEndOfTheFrameOfItsDestruction) {
     EXPECT_TRUE(component);
     EXPECT_EQ(world.find("doomed"), nullptr) << "finds skip objects on their way out";
     EXPECT_EQ(world.findWithTag("Doomed"), nullptr);
-    world.endFrame();
+    engine::detail::WorldAccess::endFrame(world);
     EXPECT_FALSE(object);
     EXPECT_FALSE(component);
     EXPECT_EQ(Recorder::log().back(), "d:destroy");
@@ -218,6 +219,79 @@ TEST_F(Lifecycle, DestroyingItselfAtOnceFromItsOwnHookIsRefused) {
     GameObject& o = world.createObject("o");
     o.addComponent<SelfDestroyer>();
     EXPECT_DEATH(engine->step(), "use World::destroy");
+}
+
+}  // namespace
+
+namespace {
+
+// Destroys its own object at once from the hook that `when` names.
+class SelfDestroyerOn : public engine::Component {
+public:
+    std::string when;
+
+protected:
+    void onEnable() override {
+        if (when == "enable") world().destroyImmediate(gameObject());
+    }
+    void onDisable() override {
+        if (when == "disable") world().destroyImmediate(gameObject());
+    }
+};
+
+// Enables `other` from its every-frame hook.
+class Enabler : public engine::Component {
+public:
+    Ref<engine::Component> other;
+
+protected:
+    void onFrame() override { other->setEnabled(true); }
+};
+
+TEST_F(Lifecycle, DestroyingItselfAtOnceIsRefusedFromEveryHook) {
+    {
+        GameObject& o = world.createObject("enable");
+        auto& c = o.addComponent<SelfDestroyerOn>();
+        c.setEnabled(false);
+        c.when = "enable";
+        EXPECT_DEATH(c.setEnabled(true), "use World::destroy");
+    }
+    {
+        GameObject& o = world.createObject("disable");
+        auto& c = o.addComponent<SelfDestroyerOn>();
+        c.when = "disable";
+        EXPECT_DEATH(c.setEnabled(false), "use World::destroy");
+        EXPECT_DEATH(o.setActive(false), "use World::destroy");
+        c.when.clear();  // the world's own teardown disables it too
+    }
+    {
+        // The hook that runs is another component's, nested in the object's own.
+        GameObject& o = world.createObject("nested");
+        GameObject& victim = world.createObject("victim");
+        auto& c = victim.addComponent<SelfDestroyerOn>();
+        c.setEnabled(false);
+        c.when = "enable";
+        o.setParent(&victim);
+        o.addComponent<Enabler>().other = &c;
+        EXPECT_DEATH(engine->step(), "use World::destroy");
+    }
+}
+
+TEST_F(Lifecycle, AComponentDestroyingItselfAtOnceFromItsHookIsRefused) {
+    class Quitter : public engine::Component {
+    protected:
+        void onFrame() override { world().destroyImmediate(*this); }
+    };
+    world.createObject("o").addComponent<Quitter>();
+    EXPECT_DEATH(engine->step(), "use World::destroy");
+}
+
+TEST_F(Lifecycle, AWorldWithoutAnEngineHasNoSystemsToGive) {
+    engine::World bare(engine::WorldSettings{});
+    EXPECT_FALSE(bare.hasInput());
+    EXPECT_DEATH(bare.physics(), "no physics: make it through an Engine");
+    EXPECT_DEATH(bare.render(), "no render system");
+    EXPECT_DEATH(bare.loadTemplate("Prefabs/X"), "no resource kind engine::Template");
 }
 
 }  // namespace

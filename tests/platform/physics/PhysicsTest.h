@@ -31,7 +31,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     engine::Engine& engine() { return *engine_; }
     engine::World& world() { return engine_->world(); }
-    engine::PhysicsWorld& physics() { return world().system<engine::PhysicsWorld>(); }
+    engine::PhysicsWorld& physics() { return world().physics(); }
     // A new, empty world in place of the old one, for the next case of a table.
     void startOver() {
         engine_.reset();

@@ -16,7 +16,7 @@ class Draw : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineSettings{}};
     engine::World& world = engine.world();
-    engine::RenderSystem& render = world.system<engine::RenderSystem>();
+    engine::RenderSystem& render = world.render();
     GameObject& cameraObject = world.createObject("Main Camera");
     engine::Camera& camera = cameraObject.addComponent<engine::Camera>();
 

@@ -11,7 +11,7 @@ TEST(RendererList, DestroyedRenderersLeaveWithoutADraw) {
     engine::Engine engine{engine::EngineSettings{}};
     engine.setDrawing(false);
     engine::World& world = engine.world();
-    engine::RenderSystem& render = world.system<engine::RenderSystem>();
+    engine::RenderSystem& render = world.render();
     const std::size_t before = render.rendererCount();
     for (int round = 0; round < 50; ++round) {
         std::vector<engine::GameObject*> made;

@@ -66,3 +66,17 @@ TEST_F(ResourcesTest, ReleaseDropsOnlyTheLoadersReference) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Unregistered : engine::Resource {};
+
+TEST_F(ResourcesTest, AKindNobodyRegisteredIsAnErrorNamingTheKindAndThePath) {
+    engine::Resources r(root);
+    EXPECT_DEATH(r.load<Unregistered>("Hats/Definitions/Bald"),
+                 "no resource kind .*Unregistered is registered \\(asked for "
+                 "\"Hats/Definitions/Bald\"\\)");
+    EXPECT_DEATH(r.loadAll<Unregistered>("Hats"), "Unregistered .*\"Hats\"");
+}
+
+}  // namespace

@@ -43,7 +43,7 @@ public:
 
     engine::Engine engine;
     engine::World& world = engine.world();
-    engine::RenderSystem& render = world.system<engine::RenderSystem>();
+    engine::RenderSystem& render = world.render();
     engine::GameObject& canvasObject = world.createObject("Canvas");
     engine::Canvas& canvas = canvasObject.addComponent<engine::Canvas>();
 
