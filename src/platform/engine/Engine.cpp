@@ -28,7 +28,7 @@ Engine::Engine(EngineSettings settings)
       world_(worldSettings(settings_)),
       physics_(world_),
       animation_(world_),
-      render_(world_),
+      render_(),
       audio_() {
     WorldAccess::provide(world_, {&input_, &physics_, &animation_, &render_, &audio_});
     // Before any content loads, so that every field finds its resource kind.

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() = default;
 

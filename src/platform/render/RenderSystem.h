@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class World;
 class Camera;
 class Renderer2D;
 
@@ -29,7 +28,7 @@ public:
 // its pixels.
 class RenderSystem {
 public:
-    explicit RenderSystem(World& world);
+    RenderSystem();
     ~RenderSystem();
 
     // Draws into an offscreen image of this size from now on.
@@ -61,7 +60,6 @@ public:
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
 
 private:
-    World& world_;
     RenderTarget target_;
     std::vector<Ref<Renderer2D>> renderers_;
     std::vector<Ref<Camera>> cameras_;
