@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/HatManager.h"
+#include "items/WeaponManager.h"
 #include "platform/core/AppInfo.h"
 
 namespace sidestrike {
@@ -14,6 +16,8 @@ inline engine::AppInfo gameInfo() {
     app.saveFolder = "sidestrike";
     app.scenes = {"scenes/menu", "scenes/fight"};
     app.deviceSalt = "sidestrike-device:";
+    // Without them the first run has nothing to fight with and never ends.
+    app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald};
     return app;
 }
 

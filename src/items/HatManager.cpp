@@ -125,3 +125,7 @@ std::int64_t HatManager::getUpgradeCost(int index) const {
 bool HatManager::upgradeHatProperty(int index) {
     return catalogue_.buyUpgrade(world(), index);
 }
+
+void HatManager::requireBald(engine::World& world) {
+    ItemCatalogue<HatInfo>(kHats).requireDefaultItem(world, "hat");
+}

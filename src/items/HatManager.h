@@ -32,6 +32,8 @@ public:
     // Reads the catalogue, takes the stored selection and puts the hat on the display fighter.
     // Runs once, when the scene creates the registered manager.
     void Initialize();
+    // A content check at start-up: fails when no definition names "Bald".
+    static void requireBald(engine::World& world);
     // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
     // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
     // twice takes the file read last.

@@ -14,6 +14,8 @@
 #include "items/ItemSelection.h"
 #include "items/UpgradeCost.h"
 #include "items/UpgradeLevels.h"
+#include "platform/core/World.h"
+#include "platform/resources/ContentError.h"
 
 namespace engine {
 class World;
@@ -72,6 +74,30 @@ public:
         readDefinitionFiles(world, kind_->definitionFolder, problems, [&](DefinitionFile& file) {
             if (std::optional<Info> info = read(file, world)) add(std::move(*info));
         });
+    }
+
+    // Fails, naming the folder, when no definition file names the kind's default item: a player
+    // whose item is gone falls back on it, and a game without it has nothing to fight with.
+    // `noun` names the kind in the message ("weapon").
+    void requireDefaultItem(engine::World& world, std::string_view noun) const {
+        std::vector<std::string> unread;  // numbers are not read here, so nothing lands in it
+        bool found = false;
+        readDefinitionFiles(world, kind_->definitionFolder, unread, [&](DefinitionFile& file) {
+            std::optional<std::string> name;
+            for (const DefinitionLine& line : file.lines()) {
+                const std::optional<std::size_t> key = findKeyWord(line.text, kind_->keyWords);
+                if (key && kind_->keyWords[*key] == kNameKeyWord)
+                    name = definitionValue(line.text, kNameKeyWord);
+            }
+            found = found || name == kind_->defaultItem;
+        });
+        if (found) return;
+        const std::string item(kind_->defaultItem);
+        std::string folder = (world.resources().root() / kind_->definitionFolder).string();
+        if (folder.ends_with('/')) folder.pop_back();
+        throw engine::ContentError(folder + ": no " + std::string(noun) + " \"" + item +
+                                   "\" (a file with the line \"Name: " + item +
+                                   "\"): every player falls back on it");
     }
 
     // Selects and shows the stored item if the catalogue has it, else the kind's default item,

@@ -257,3 +257,7 @@ const CategoryInfo* WeaponManager::loadedCategoryInfo() const {
     const auto it = categoryInfos.find(loadedCategory);
     return it == categoryInfos.end() ? nullptr : &it->second;
 }
+
+void WeaponManager::requireUnarmed(engine::World& world) {
+    ItemCatalogue<WeaponInfo>(kWeapons).requireDefaultItem(world, "weapon");
+}

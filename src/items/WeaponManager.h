@@ -42,6 +42,8 @@ public:
     // Reads the catalogue, takes the stored selection and dresses the display fighter. Runs
     // once, when the scene creates the registered manager.
     void Initialize();
+    // A content check at start-up: fails when no definition names "Unarmed".
+    static void requireUnarmed(engine::World& world);
 
     // Every weapon is owned, so the weapon shown is also the one the next fight takes along.
     // `index` is a weapon index; one that names no weapon is ignored. The store is not written

@@ -9,10 +9,28 @@
 
 namespace {
 
-const auto registration =
-    engine::registerComponent<NpcGenerator>("NpcGenerator").field("side", &NpcGenerator::side);
+// Without its template a spawner makes nothing, and the run waits for a wave that never comes.
+void checkEnemyTemplate(NpcGenerator& generator, engine::LoadContext& ctx) {
+    const std::string path = NpcGenerator::enemyTemplatePath(generator.side);
+    const engine::GameObject* t = ctx.templateRoot(path);
+    if (!t) {
+        ctx.fail("no enemy template \"" + path + "\" for the spawner of side " +
+                 std::to_string(generator.side));
+    }
+    if (!t->getComponent<CharacterController>()) {
+        ctx.fail("the enemy template \"" + path + "\" has no CharacterController at its root");
+    }
+}
+
+const auto registration = engine::registerComponent<NpcGenerator>("NpcGenerator")
+                              .field("side", &NpcGenerator::side)
+                              .check(&checkEnemyTemplate);
 
 }  // namespace
+
+std::string NpcGenerator::enemyTemplatePath(std::int32_t side) {
+    return "Prefabs/Character" + std::to_string(side);
+}
 
 void NpcGenerator::onEnable() {
     count = 0;
@@ -22,7 +40,7 @@ void NpcGenerator::onEnable() {
 void NpcGenerator::onFirstFrame() {
     offset = gameObject().position();
     player = world().findWithTag("Player");
-    engine::GameObject* t = world().loadTemplate("Prefabs/Character" + std::to_string(side));
+    engine::GameObject* t = world().loadTemplate(enemyTemplatePath(side));
     enemyTemplate = t;
     if (!t) return;
     t->setLocalEulerAngles({0, static_cast<float>(side) * 90.0f - 90.0f, 0});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,9 @@ public:
     engine::Ref<CharacterController> enemyTemplateFighter;
     engine::Ref<engine::GameObject> player;
     engine::Vec3 offset;
+
+    // The content path of the enemy template of side `side`: "Prefabs/Character1".
+    static std::string enemyTemplatePath(std::int32_t side);
 
     // Takes `npc` out of `npcs`; whether it was there.
     bool removeNpc(const CharacterController& npc);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +173,70 @@ TEST_F(Headless, BrokenContentStopsStartUpNamingFileAndPath) {
     EXPECT_NE(r.output.find("Thing.json: /components/0/type: unknown component type"),
               std::string::npos)
         << r.output;
+}
+
+// What a player sees when the shipped content was damaged: one line naming the file and the
+// place, and the game does not start. The untouched copy starts, so each case is its damage alone.
+TEST_F(Headless, DamagedContentIsRefusedAtStartUpWithWhatIsWrong) {
+    struct Damage {
+        const char* title;
+        std::function<void(const fs::path&)> apply;
+        const char* expected;  // a part of the message
+    };
+    const auto replace = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(file);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(file) << text;
+    };
+    const std::vector<Damage> damages = {
+        {"untouched", [](const fs::path&) {}, nullptr},
+        {"every weapon removed",
+         [](const fs::path& c) {
+             for (const auto& f : fs::directory_iterator(c / "Weapons/Definitions/Weapons"))
+                 fs::remove(f.path());
+         },
+         "Weapons/Definitions/Weapons: no weapon \"Unarmed\""},
+        {"the bare head removed",
+         [](const fs::path& c) { fs::remove(c / "Hats/Definitions/Bald.txt"); },
+         "Hats/Definitions: no hat \"Bald\""},
+        {"the right side's enemy removed",
+         [](const fs::path& c) { fs::remove(c / "Prefabs/Character-1.json"); },
+         "components/0: no enemy template \"Prefabs/Character-1\" for the spawner of side -1"},
+        {"a number beyond range",
+         [&](const fs::path& c) {
+             replace(c / "scenes/fight.json", R"("side": 1})", R"("side": 1e999})");
+         },
+         "the number 1e999 is out of range"},  // the line and column: ContentBoundsTest
+        {"a tree 14,000 deep",
+         [&](const fs::path& c) {
+             std::string deep;
+             for (int i = 0; i < 14000; ++i)
+                 deep += R"({"name": "x", "children": [)";
+             deep += std::string(2 * 14000, ' ');
+             for (int i = 0; i < 14000; ++i)
+                 deep.replace(deep.size() - 2 * (i + 1), 2, "]}");
+             replace(c / "scenes/menu.json", R"("objects": [)", R"("objects": [)" + deep + ",");
+         },
+         "menu.json: /objects/0/children/0/children/0/children/0/"}};
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.title);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        fs::copy(SIDESTRIKE_SOURCE_CONTENT, content, fs::copy_options::recursive);
+        d.apply(content);
+        const Result r =
+            run("--headless --frames 30 --content " + content.string() + " " + prefs());
+        if (!d.expected) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(r.output, "");
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output.rfind("sidestrike: broken content: ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(d.expected), std::string::npos) << r.output.substr(0, 400);
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void readJsonFile(const std::filesystem::path& file, Resources& resources,
                   const std::function<void(const nlohmann::json&, LoadContext&)>& read) {
     const nlohmann::json data = content::parseFile(file);
     JsonFileContext ctx(file, resources);
-    read(data, ctx);
+    ctx.guard([&] { read(data, ctx); });
 }
 
 void onlyMembers(const nlohmann::json& j, LoadContext& ctx,

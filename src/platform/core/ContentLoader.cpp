@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,12 +65,16 @@ public:
     Builder(World& world, Scene& scene, FileContext& context)
         : world_(world), scene_(scene), ctx_(context) {}
 
-    GameObject& build(const json& data, GameObject* parent) {
+    // `depth` counts the object itself: a root is at depth 1.
+    GameObject& build(const json& data, GameObject* parent, int depth) {
+        if (depth > kMaxObjectDepth) {
+            ctx_.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
         if (!data.is_object()) ctx_.fail("expected an object");
         GameObject& object = parent ? world_.createObject("", parent) : newRoot();
         // The copy comes first, whatever the order of the members, so the others apply on top.
         const auto copied = data.find("template");
-        if (copied != data.end()) copyTemplate(object, *copied);
+        if (copied != data.end()) copyTemplate(object, *copied, depth);
         for (const auto& [key, value] : data.items()) {
             JsonScope at(ctx_, key);
             if (key == "template") {
@@ -96,7 +101,7 @@ public:
             } else if (key == "rotation") {
                 Vec3 r;
                 if (value.is_number()) {
-                    r.z = value.get<float>();
+                    FieldKind<float>::load(r.z, value, ctx_);
                 } else {
                     FieldKind<Vec3>::load(r, value, ctx_);
                 }
@@ -104,7 +109,8 @@ public:
             } else if (key == "scale") {
                 Vec3 s{1, 1, 1};
                 if (value.is_number()) {
-                    const float k = value.get<float>();
+                    float k = 1;
+                    FieldKind<float>::load(k, value, ctx_);
                     s = {k, k, k};
                 } else {
                     FieldKind<Vec3>::load(s, value, ctx_);
@@ -117,7 +123,7 @@ public:
                 if (!value.is_array()) ctx_.fail("expected a list of objects");
                 for (std::size_t i = 0; i < value.size(); ++i) {
                     JsonScope atChild(ctx_, i);
-                    build(value[i], &object);
+                    build(value[i], &object, depth + 1);
                 }
             } else {
                 ctx_.fail("unknown member \"" + key +
@@ -145,6 +151,18 @@ public:
                 } else {
                     ctx_.fail("unknown field \"" + key + "\" of " + type.name);
                 }
+            }
+        }
+        // Once every field is in, overrides included; each component once, at its first entry.
+        std::vector<const Component*> checked;
+        for (PendingFields& p : pending_) {
+            Component& c = *p.component;
+            if (std::find(checked.begin(), checked.end(), &c) != checked.end()) continue;
+            checked.push_back(&c);
+            for (const ComponentType* t = c.type(); t; t = t->baseType()) {
+                if (!t->check) continue;
+                ctx_.setPointer(p.where);
+                t->check(c, ctx_);
             }
         }
     }
@@ -178,7 +196,7 @@ private:
         }
     }
 
-    void copyTemplate(GameObject& object, const json& value) {
+    void copyTemplate(GameObject& object, const json& value, int depth) {
         JsonScope at(ctx_, "template");
         if (!value.is_string()) ctx_.fail("expected the content path of a template");
         const std::string path = value.get<std::string>();
@@ -189,6 +207,11 @@ private:
         }
         GameObject* source = world_.loadTemplate(path);
         if (!source) ctx_.fail("no template \"" + path + "\"");
+        // Each template is bounded on its own; copies inside copies add up.
+        if (depth - 1 + height(*source) > kMaxObjectDepth) {
+            ctx_.fail("the copy of \"" + path + "\" here nests objects deeper than " +
+                      std::to_string(kMaxObjectDepth) + " levels");
+        }
         detail::WorldAccess::copyInto(world_, *source, object);
     }
 
@@ -216,11 +239,85 @@ private:
         }
     }
 
+    // Levels of objects from `root` down, the root counted: only ever asked of trees that were
+    // built within the bound.
+    static int height(const GameObject& root) {
+        int below = 0;
+        for (std::size_t i = 0; i < root.childCount(); ++i)
+            below = std::max(below, height(root.child(i)));
+        return below + 1;
+    }
+
     World& world_;
     Scene& scene_;
     FileContext& ctx_;
     std::vector<PendingFields> pending_;
 };
+
+}  // namespace
+
+namespace {
+
+// Where the parser stops in `text`, and why: json::parse says where for a syntax error but not
+// for a number out of range, so the text is read again by a reader that only listens for the
+// error.
+struct ParseFailure {
+    std::size_t offset = 0;  // of the first character of the token at fault
+    std::string message;
+};
+
+class FailureListener final : public nlohmann::json_sax<json> {
+public:
+    std::optional<ParseFailure> failure;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& e) override {
+        ParseFailure f;
+        if (e.id == 406) {
+            // `position` is just past the number.
+            f.offset = position >= token.size() ? position - token.size() : 0;
+            f.message = "the number " + token + " is out of range";
+        } else {
+            f.offset = position > 0 ? position - 1 : 0;
+            std::string message = e.what();
+            if (const auto colon = message.find(": "); colon != std::string::npos) {
+                message = message.substr(colon + 2);
+            }
+            f.message = "not valid JSON: " + message;
+        }
+        failure = std::move(f);
+        return false;
+    }
+};
+
+[[noreturn]] void failParse(const fs::path& file, const std::string& text, std::string fallback) {
+    FailureListener listener;
+    json::sax_parse(text, &listener, json::input_format_t::json, true, /*ignore_comments=*/true);
+    ParseFailure f = listener.failure.value_or(ParseFailure{0, "not valid JSON: " + fallback});
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < f.offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    throw ContentError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                       ": " + f.message);
+}
 
 }  // namespace
 
@@ -232,46 +329,34 @@ json parseFile(const fs::path& file) {
     const std::string text = buffer.str();
     try {
         return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string message = e.what();
-        if (const auto colon = message.find(": "); colon != std::string::npos) {
-            message = message.substr(colon + 2);
-        }
-        throw ContentError(file.string() + ":" + std::to_string(line) + ":" +
-                           std::to_string(column) + ": not valid JSON: " + message);
+    } catch (const json::exception& e) {
+        failParse(file, text, e.what());
     }
 }
 
 void loadScene(World& world, Scene& scene, const fs::path& file) {
     const json data = parseFile(file);
     FileContext ctx(world, file);
-    if (!data.is_object()) ctx.fail("a scene file holds an object with an \"objects\" list");
-    for (const auto& [key, value] : data.items()) {
-        if (key != "objects") {
-            JsonScope at(ctx, key);
-            ctx.fail("unknown member \"" + key + "\" of a scene (objects)");
+    ctx.guard([&] {
+        if (!data.is_object()) ctx.fail("a scene file holds an object with an \"objects\" list");
+        for (const auto& [key, value] : data.items()) {
+            if (key != "objects") {
+                JsonScope at(ctx, key);
+                ctx.fail("unknown member \"" + key + "\" of a scene (objects)");
+            }
         }
-    }
-    auto objects = data.find("objects");
-    if (objects == data.end()) return;
-    JsonScope atObjects(ctx, "objects");
-    if (!objects->is_array()) ctx.fail("expected a list of objects");
-    detail::WorldAccess::BuildScope building(world);
-    Builder builder(world, scene, ctx);
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-        JsonScope at(ctx, i);
-        ctx.roots.push_back(&builder.build((*objects)[i], nullptr));
-    }
-    builder.applyFields();
+        auto objects = data.find("objects");
+        if (objects == data.end()) return;
+        JsonScope atObjects(ctx, "objects");
+        if (!objects->is_array()) ctx.fail("expected a list of objects");
+        detail::WorldAccess::BuildScope building(world);
+        Builder builder(world, scene, ctx);
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            JsonScope at(ctx, i);
+            ctx.roots.push_back(&builder.build((*objects)[i], nullptr, 1));
+        }
+        builder.applyFields();
+    });
 }
 
 GameObject& loadTemplate(World& world, const fs::path& file) {
@@ -283,12 +368,15 @@ GameObject& loadTemplate(World& world, const fs::path& file) {
         Building& operator=(const Building&) = delete;
     } inProgress(file);
     FileContext ctx(world, file);
-    detail::WorldAccess::BuildScope building(world);
-    Builder builder(world, detail::WorldAccess::dormantScene(world), ctx);
-    GameObject& root = builder.build(data, nullptr);
-    ctx.roots.push_back(&root);
-    builder.applyFields();
-    return root;
+    GameObject* root = nullptr;
+    ctx.guard([&] {
+        detail::WorldAccess::BuildScope building(world);
+        Builder builder(world, detail::WorldAccess::dormantScene(world), ctx);
+        root = &builder.build(data, nullptr, 1);
+        ctx.roots.push_back(root);
+        builder.applyFields();
+    });
+    return *root;
 }
 
 }  // namespace engine::content

@@ -40,6 +40,13 @@ struct Scene;
 // template may not contain a copy of itself, directly or through others.
 namespace content {
 
+// How deep an object tree of content may go, copies of templates included. Every walk of a tree
+// (building, copying, activating, destroying) recurses, and a file nested thousands of levels deep
+// would exhaust the stack; real trees stay below a dozen levels.
+inline constexpr int kMaxObjectDepth = 64;
+
+// The file's JSON. A file that is not JSON, or holds a number beyond a double's range, fails with
+// the line and column.
 nlohmann::json parseFile(const std::filesystem::path& file);
 // Builds the scene file's objects into `scene` without running any hook.
 void loadScene(World& world, Scene& scene, const std::filesystem::path& file);

@@ -41,6 +41,24 @@ void LoadContext::setPointer(const JsonPointer& pointer) {
     *pointer_ = pointer;
 }
 
+void LoadContext::guard(const std::function<void()>& read) {
+    unwoundAt_.reset();
+    try {
+        read();
+    } catch (const json::exception& e) {
+        if (unwoundAt_) *pointer_ = *unwoundAt_;
+        std::string message = e.what();
+        if (const auto bracket = message.find("] "); bracket != std::string::npos) {
+            message = message.substr(bracket + 2);
+        }
+        fail(message);
+    }
+}
+
+void LoadContext::noteUnwinding() {
+    if (!unwoundAt_) unwoundAt_ = std::make_unique<JsonPointer>(*pointer_);
+}
+
 const char* kindOf(const json& j) {
     switch (j.type()) {
         case json::value_t::null:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,9 +48,16 @@ public:
     const JsonPointer& pointer() const { return *pointer_; }
     void setPointer(const JsonPointer& pointer);
 
+    // Runs `read`, turning an error of the JSON library (a value of an unexpected type that a
+    // reader did not check) into a ContentError at the place it came from.
+    void guard(const std::function<void()>& read);
+    // Called by JsonScope when an exception leaves it: the first call keeps the pointer.
+    void noteUnwinding();
+
 private:
     std::string file_;
     std::unique_ptr<JsonPointer> pointer_;
+    std::unique_ptr<JsonPointer> unwoundAt_;
 };
 
 // One member or element of the JSON pointer, for as long as the scope lives.
@@ -58,12 +67,16 @@ public:
         context_.push(member);
     }
     JsonScope(LoadContext& context, std::size_t index) : context_(context) { context_.push(index); }
-    ~JsonScope() { context_.pop(); }
+    ~JsonScope() {
+        if (std::uncaught_exceptions() > exceptions_) context_.noteUnwinding();
+        context_.pop();
+    }
     JsonScope(const JsonScope&) = delete;
     JsonScope& operator=(const JsonScope&) = delete;
 
 private:
     LoadContext& context_;
+    int exceptions_ = std::uncaught_exceptions();
 };
 
 // What a JSON value is, for messages: "a flag", "a whole number", "a fraction", "a text", "a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -42,7 +43,12 @@ I wholeNumber(const json& j, LoadContext& ctx, const char* what) {
 
 float number(const json& j, LoadContext& ctx) {
     if (!j.is_number()) expected(ctx, "a number", j);
-    return j.get<float>();
+    // Beyond a float's range the conversion is undefined, not infinite.
+    const double v = j.get<double>();
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.fail("the number " + j.dump() + " is out of range");
+    }
+    return static_cast<float>(v);
 }
 
 // [x, y] or [x, y, z], or {"x": .., "y": .., "z": ..}.

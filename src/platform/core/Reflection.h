@@ -162,6 +162,9 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::uint8_t hooks = hooks::kAll;  // the per-frame hooks the type overrides
+    // What content must hold for a component of this type beyond each field's own kind, asked
+    // once a file has set every field it sets; fails through the context. Empty for most types.
+    std::function<void(Component&, LoadContext&)> check;
 
     // Own fields and operations first, then the base type's.
     const FieldInfo* field(std::string_view fieldName) const;
@@ -239,6 +242,15 @@ public:
             };
         }
         type_->fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // Refuses, at load, authored values that the fields' kinds accept but the game cannot live
+    // with (a template named by a number that has no file, say).
+    Registration& check(void (*checker)(T&, LoadContext&)) {
+        type_->check = [checker](Component& c, LoadContext& ctx) {
+            checker(static_cast<T&>(c), ctx);
+        };
         return *this;
     }
 

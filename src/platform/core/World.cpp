@@ -174,6 +174,8 @@ void World::validateContent() {
         }
         dropScene(scene);
     }
+    for (void (*check)(World&) : settings_.app.contentChecks)
+        check(*this);
 }
 
 void World::completeLoads() {
