@@ -96,14 +96,21 @@ bool World::walk(GameObject& root, F&& visit) {
 // Inlined, so that the frame's walks call each hook straight through the component's vtable.
 template <class Hook>
 [[gnu::always_inline]] inline void World::call(Component& c, Hook&& hook) {
-    ++c.hookDepth_;
+    // Destroying at once refuses a component whose hook runs, so the depth must come down
+    // however the hook ends: a hook that throws (broken content found in onCreate) would
+    // otherwise leave its component undestroyable.
+    struct Depth {
+        std::uint32_t& depth;
+        explicit Depth(std::uint32_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } running(c.hookDepth_);
     if constexpr (std::is_member_function_pointer_v<std::decay_t<Hook>>) {
         (c.*hook)();
     } else {
         hook(c);
     }
-    // Still there: destroying at once refuses a component whose hook runs.
-    --c.hookDepth_;
 }
 
 // ---- scenes

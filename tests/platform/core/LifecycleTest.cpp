@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Recorder.h"
 #include "TestWorld.h"
 #include "platform/core/Instance.h"
@@ -284,6 +286,20 @@ TEST_F(Lifecycle, AComponentDestroyingItselfAtOnceFromItsHookIsRefused) {
     };
     world.createObject("o").addComponent<Quitter>();
     EXPECT_DEATH(engine->step(), "use World::destroy");
+}
+
+// A hook that throws (a manager finding broken content in its created hook) has still ended: its
+// object can be destroyed at once afterwards.
+TEST_F(Lifecycle, AHookThatThrowsHasEnded) {
+    class Thrower : public engine::Component {
+    protected:
+        void onFrame() override { throw std::runtime_error("broken"); }
+    };
+    GameObject& o = world.createObject("o");
+    o.addComponent<Thrower>();
+    EXPECT_THROW(engine->step(), std::runtime_error);
+    world.destroyImmediate(o);
+    EXPECT_FALSE(world.find("o"));
 }
 
 TEST_F(Lifecycle, AWorldWithoutAnEngineHasNoSystemsToGive) {
