@@ -133,6 +133,12 @@ TEST(Shop, TheWheelIsSpacedForTheScreenAndOpensCentredOnTheViewedWeapon) {
             &w.items[2].button->parent()->child(w.items[2].button->parent()->childCount() - 1),
             w.items[2].button.get())
             << "the centred entry is drawn on top";
+        // With a radius of 0.25 a neighbour's factor falls below the smallest drawn scale, so
+        // only the centre shows.
+        w.radius = 0.25f;
+        w.Moving();
+        EXPECT_EQ(shop.entryScale(1), 0.0f);
+        EXPECT_FLOAT_EQ(shop.entryScale(2), 1.0f);
     }
 }
 
