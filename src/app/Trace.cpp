@@ -9,6 +9,7 @@
 #include "interface/UIScreen.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
+#include "platform/ui/Label.h"
 
 namespace sidestrike {
 
@@ -81,7 +82,40 @@ void Trace::record(engine::World& world) {
         }
     }
     line["floatingTexts"] = std::move(texts);
+    line["labels"] = labelChanges(world);
     out_ << line.dump() << '\n';
+}
+
+namespace {
+
+std::string objectPath(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::GameObject* o = object.parent(); o; o = o->parent())
+        path = o->name + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+// Every label whose text changed since the last record, a label seen for the first time
+// included, in hierarchy order: prices, "MAXED", messages, counters.
+nlohmann::ordered_json Trace::labelChanges(engine::World& world) {
+    nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+    seenTexts_.clear();
+    // The device identifier is the player's identity with the setup server: never written out.
+    const engine::Label* deviceId =
+        UIManager::instance ? UIManager::instance->deviceIdText.get() : nullptr;
+    for (engine::Label* label : componentsOfRunningScenes<engine::Label>(world)) {
+        if (label == deviceId) continue;
+        const engine::HandleId id = engine::Ref<engine::Label>(label).id();
+        const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
+        const auto before = labelTexts_.find(key);
+        if (before == labelTexts_.end() || before->second != label->text)
+            labels.push_back({{"object", objectPath(label->gameObject())}, {"text", label->text}});
+        seenTexts_.emplace(key, label->text);
+    }
+    labelTexts_.swap(seenTexts_);
+    return labels;
 }
 
 }  // namespace sidestrike

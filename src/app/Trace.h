@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 class World;
@@ -27,6 +30,11 @@ private:
     std::ofstream out_;
     std::vector<std::uint64_t> slotStarts_;  // FloatingText::starts per slot at the last record
     const void* slotsOwner_ = nullptr;       // the interface manager those counts came from
+
+    // Labels: the text each living label had at the last record, by handle.
+    nlohmann::ordered_json labelChanges(engine::World& world);
+    std::unordered_map<std::uint64_t, std::string> labelTexts_;
+    std::unordered_map<std::uint64_t, std::string> seenTexts_;  // kept to reuse its storage
 };
 
 }  // namespace sidestrike

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "interface/FloatingText.h"
+#include "interface/ItemWheel.h"
 #include "interface/UIPopup.h"
 #include "interface/UIScreen.h"
 #include "platform/animation/Animator.h"
@@ -25,6 +26,7 @@ const auto registration =
         .field("itemTypeText", &UIManager::itemTypeText)
         .field("deviceIdText", &UIManager::deviceIdText)
         .field("itemType", &UIManager::itemType)
+        .field("carousel", &UIManager::carousel)
         .field("gameOverScreen", &UIManager::gameOverScreen)
         .field("mainScreen", &UIManager::mainScreen)
         .field("pauseScreen", &UIManager::pauseScreen)
@@ -108,6 +110,13 @@ void UIManager::screenClosed(UIScreen& closed) {
 
 void UIManager::changeItemType() {
     itemType = itemType == "Weapons" ? "Hats" : "Weapons";
+    if (ItemWheel* wheel = carousel.get()) {
+        if (itemType == "Hats") {
+            wheel->showHats();
+        } else {
+            wheel->showWeapons();
+        }
+    }
     if (itemTypeText) itemTypeText->setText("< " + upperCase(itemType) + " >");
 }
 

@@ -14,6 +14,7 @@ class Label;
 }  // namespace engine
 
 class FloatingText;
+class ItemWheel;
 class UIPopup;
 class UIScreen;
 
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::Label> itemTypeText;
     engine::Ref<engine::Label> deviceIdText;
     std::string itemType = "Weapons";  // or "Hats"
+    engine::Ref<ItemWheel> carousel;   // the shop wheel
     engine::Ref<UIScreen> gameOverScreen;
     engine::Ref<UIScreen> mainScreen;
     engine::Ref<UIScreen> pauseScreen;

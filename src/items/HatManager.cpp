@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "items/Carousel.h"
 #include "items/ItemNames.h"
+#include "items/UpgradeSale.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -18,6 +20,8 @@ namespace {
 const auto registration =
     engine::registerComponent<HatManager>("HatManager")
         .field("viewedHatSprite", &HatManager::viewedHatSprite)
+        .field("itemBuyCarousel", &HatManager::itemBuyCarousel)
+        .operation("OnHatButtonClicked", &HatManager::OnHatButtonClicked)
         .operation("changeViewedHat",
                    static_cast<void (HatManager::*)(bool)>(&HatManager::changeViewedHat));
 
@@ -123,7 +127,12 @@ std::int64_t HatManager::getUpgradeCost(int index) const {
 }
 
 bool HatManager::upgradeHatProperty(int index) {
-    return catalogue_.buyUpgrade(world(), index);
+    return sellUpgrade(catalogue_, world(), index, itemBuyCarousel.get(),
+                       UpgradeItemPopup::hatInstance.get());
+}
+
+void HatManager::OnHatButtonClicked() {
+    openUpgradePopup(catalogue_, UpgradeItemPopup::hatInstance.get());
 }
 
 void HatManager::requireBald(engine::World& world) {

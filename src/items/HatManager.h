@@ -16,6 +16,7 @@ class PolygonCollider2D;
 class SpriteRenderer;
 }  // namespace engine
 
+class Carousel;
 class ItemFight;
 
 // The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
@@ -48,6 +49,8 @@ public:
     // Shows the viewed hat on the display fighter.
     void updateViewedHat();
     bool isOwned(const std::string& hatName) const;
+    // The shop entry's button: fills the hat upgrade popup from the viewed hat and opens it.
+    void OnHatButtonClicked();
     // Shows the worn hat on `hatRenderer`, or nothing once the hat has come off in this game.
     void updateBossHat(engine::SpriteRenderer* hatRenderer);
 
@@ -76,8 +79,9 @@ public:
     // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
     // is at level 5, and for a property or a hat that does not exist.
     std::int64_t getUpgradeCost(int index) const;
-    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
-    // with nothing changed, at level 5 or when the balance does not cover the cost.
+    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>", and the
+    // shop shows it. False, with nothing changed, at level 5 or when the balance does not cover
+    // the cost; then the not-enough-souls popup names the price.
     bool upgradeHatProperty(int index);
 
 private:
@@ -97,6 +101,8 @@ public:
     // The display fighter's hat on the menu and shop screens, from the scene's layout; without
     // it the dressing is skipped.
     engine::Ref<engine::SpriteRenderer> viewedHatSprite;
+    // The shop wheel, from the scene's layout, whose centred entry shows an upgrade at once.
+    engine::Ref<Carousel> itemBuyCarousel;
     // True once the hat has come off in the current game; a new game sets it back.
     bool dropped = false;
     // The fighting player's hat and its fitted collider (off until the hat falls).

@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "items/Carousel.h"
 #include "items/ItemNames.h"
+#include "items/UpgradeSale.h"
 #include "items/WeaponSounds.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundClip.h"
@@ -22,6 +24,8 @@ const auto registration =
     engine::registerComponent<WeaponManager>("WeaponManager")
         .field("viewedWeaponSprite", &WeaponManager::viewedWeaponSprite)
         .field("viewedPlayerAnimator", &WeaponManager::viewedPlayerAnimator)
+        .field("itemBuyCarousel", &WeaponManager::itemBuyCarousel)
+        .operation("OnWeaponButtonClicked", &WeaponManager::OnWeaponButtonClicked)
         .operation("changeViewedWeapon",
                    static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))
         .operation("unloadCategory", &WeaponManager::unloadCategory);
@@ -243,7 +247,12 @@ std::int64_t WeaponManager::getUpgradeCost(int index) const {
 }
 
 bool WeaponManager::upgradeWeaponProperty(int index) {
-    return catalogue_.buyUpgrade(world(), index);
+    return sellUpgrade(catalogue_, world(), index, itemBuyCarousel.get(),
+                       UpgradeItemPopup::weaponInstance.get());
+}
+
+void WeaponManager::OnWeaponButtonClicked() {
+    openUpgradePopup(catalogue_, UpgradeItemPopup::weaponInstance.get());
 }
 
 void WeaponManager::unloadCategory() {

@@ -24,6 +24,7 @@ class SoundClip;
 class SpriteRenderer;
 }  // namespace engine
 
+class Carousel;
 class ItemFight;
 
 // The owner of the weapon catalogue: the weapons, their categories and their sounds, read from
@@ -57,6 +58,8 @@ public:
     // whose moves and idle animation are in use; they are the same weapon, so both agree.
     void activateWeaponCategory(bool forGame);
     bool isOwned(const std::string& weaponName) const;
+    // The shop entry's button: fills the weapon upgrade popup from the viewed weapon and opens it.
+    void OnWeaponButtonClicked();
 
     // The strike animation of a new blow: never the move of the blow before, as long as the
     // category has two moves or more. One move is always that move; none gives the idle.
@@ -77,8 +80,9 @@ public:
     // The souls for the next level of property `index` (0, 1 or 2) of the selected weapon; -1
     // once it is at level 5, and for a property or a weapon that does not exist.
     std::int64_t getUpgradeCost(int index) const;
-    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>". False,
-    // with nothing changed, at level 5 or when the balance does not cover the cost.
+    // Pays for one level of property `index` and stores it under "<name>_upgrade<index>", and the
+    // shop shows it. False, with nothing changed, at level 5 or when the balance does not cover
+    // the cost; then the not-enough-souls popup names the price.
     bool upgradeWeaponProperty(int index);
     // The fight (WeaponFight.cpp), which `fight` answers for. Dresses the player fighter's weapon
     // renderer with the selected weapon, fits the player's reach box to its reach and stores the
@@ -132,6 +136,8 @@ public:
     // missing, and then that part of the dressing is skipped.
     engine::Ref<engine::SpriteRenderer> viewedWeaponSprite;
     engine::Ref<engine::Animator> viewedPlayerAnimator;
+    // The shop wheel, from the scene's layout, whose centred entry shows an upgrade at once.
+    engine::Ref<Carousel> itemBuyCarousel;
     // The fighting player's weapon, its fitted collider (off until the weapon falls) and the
     // falling copy, if any.
     engine::Ref<engine::SpriteRenderer> realWeaponSprite;

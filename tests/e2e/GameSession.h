@@ -63,10 +63,12 @@ public:
 // executable loads it, and the test plays through the game's own controls.
 class GameSession {
 public:
-    // `opened` sees the store before the game does (a test hook goes in there).
+    // `opened` sees the store before the game does (a test hook goes in there). The screen is
+    // `width` by `height` pixels.
     explicit GameSession(const Device& device, std::uint64_t seed = 1,
                          fs::path content = SIDESTRIKE_SOURCE_CONTENT,
-                         const std::function<void(engine::Prefs&)>& opened = {}) {
+                         const std::function<void(engine::Prefs&)>& opened = {}, int width = 1280,
+                         int height = 720) {
         std::string message;
         prefs = engine::Prefs::open(device.prefsFile(), message);
         if (opened) opened(*prefs);
@@ -75,6 +77,8 @@ public:
         s.seed = seed;
         s.prefs = prefs.get();
         s.app = sidestrike::gameInfo();
+        s.width = width;
+        s.height = height;
         engine = std::make_unique<engine::Engine>(s);
         engine->setDrawing(false);  // nobody looks; the tests read the game's state
         world().validateContent();

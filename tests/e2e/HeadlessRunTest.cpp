@@ -320,6 +320,35 @@ TEST_F(Headless, TheFirstKeyShowsTheFocusRingAroundPlay) {
     EXPECT_LT(inside.b, 100);
 }
 
+TEST_F(Headless, TheTraceShowsTheShopsPricesAndItsMessages) {
+    // The shop button, the centred entry, the first row's buy button, with no souls at all.
+    write(dir / "shop.jsonl",
+          "{\"frame\": 20, \"tap\": {\"x\": 640, \"y\": 100}}\n"
+          "{\"frame\": 60, \"tap\": {\"x\": 832, \"y\": 310}}\n"
+          "{\"frame\": 100, \"tap\": {\"x\": 905, \"y\": 448}}\n");
+    const Result r =
+        run("--headless --seed 1 --frames 140 --input " + (dir / "shop.jsonl").string() +
+            " --trace " + (dir / "shop.trace").string() + " " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> lines = linesOf(dir / "shop.trace");
+    ASSERT_EQ(lines.size(), 140u);
+    EXPECT_NE(lines[59].find(R"("screen":"ShopScreen")"), std::string::npos) << lines[59];
+    // The popup's prices are written as it opens; the message as the payment is refused.
+    EXPECT_NE(lines[60].find(
+                  R"({"object":"Canvas/UpgradeWeaponPopup/Panel/Card/Row0/Price","text":"100"})"),
+              std::string::npos)
+        << lines[60];
+    EXPECT_NE(
+        lines[100].find(
+            R"({"object":"Canvas/NotEnoughSoulsPopup/Panel/Card/Text","text":"You need 100 Souls to upgrade"})"),
+        std::string::npos)
+        << lines[100];
+    EXPECT_NE(lines.back().find(R"("screen":"NotEnoughSoulsPopup")"), std::string::npos);
+    EXPECT_NE(lines.back().find(R"("labels":[])"), std::string::npos) << "only changes are listed";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("DeviceId"), std::string::npos) << "the device identifier stays out";
+}
+
 TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
     const auto play = [&](const std::string& name) {
         const fs::path store = dir / (name + ".sqlite");
