@@ -22,6 +22,7 @@ const auto registration =
     engine::registerComponent<WeaponManager>("WeaponManager")
         .field("viewedWeaponSprite", &WeaponManager::viewedWeaponSprite)
         .field("viewedPlayerAnimator", &WeaponManager::viewedPlayerAnimator)
+        .field("effectTemplates", &WeaponManager::effectTemplates)
         .operation("changeViewedWeapon",
                    static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))
         .operation("unloadCategory", &WeaponManager::unloadCategory);
