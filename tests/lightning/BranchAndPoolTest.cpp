@@ -17,7 +17,9 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // The replacements below pair malloc with free themselves; GCC cannot see that through new.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(std::size_t size) {
     if (counting) ++allocations;
