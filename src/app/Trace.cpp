@@ -7,6 +7,8 @@
 #include "interface/FloatingText.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
+#include "items/WeaponManager.h"
+#include "lightning/DemoScript.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "platform/ui/Label.h"
@@ -83,6 +85,14 @@ void Trace::record(engine::World& world) {
     }
     line["floatingTexts"] = std::move(texts);
     line["labels"] = labelChanges(world);
+
+    const WeaponManager* weapons = WeaponManager::instance.get();
+    const std::optional<int> effect = weapons ? weapons->playingEffect() : std::nullopt;
+    line["effects"] = effect ? nlohmann::ordered_json(*effect == 0 ? "thrust" : "sweep")
+                             : nlohmann::ordered_json();
+    const DemoScript* lightning = DemoScript::instance.get();
+    line["bolts"] = lightning ? lightning->activeBoltsObj.size() : 0;
+    line["branches"] = lightning ? lightning->branchesObj.size() : 0;
     out_ << line.dump() << '\n';
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/Math.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ public:
     virtual void hatBlocked() = 0;
     // The lightning of a block: every enemy of the fight dies by lightning.
     virtual void lightningOnEveryEnemy() = 0;
+
+    // Where the player stands, and the rotation of the rig part that follows the swing (Euler
+    // angles, degrees); none without a player. The strike effects are placed by them.
+    virtual std::optional<engine::Vec3> playerPosition() const { return std::nullopt; }
+    virtual std::optional<engine::Vec3> swingEulerAngles() const { return std::nullopt; }
+    // The berserk: the dash under way ends at its stopper without a miss, and lightning kills
+    // every enemy on the side the player faces.
+    virtual void sparePlayerNextMiss() {}
+    virtual void lightningOnFacingEnemies() {}
 
 protected:
     ItemFight() = default;

@@ -17,3 +17,5 @@ inline constexpr std::string_view kBald = "Bald";
 
 // Long weapons are drawn in front of the fighter's arm, the others behind it.
 inline constexpr std::string_view kSpearCategory = "Spear";
+// The category whose every move plays the sweep effect, whatever the move is called.
+inline constexpr std::string_view kUnarmedCategory = "Unarmed";

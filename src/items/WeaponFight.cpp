@@ -19,11 +19,11 @@
 
 namespace {
 
-// A power of 2 cut to a whole number, held within 64 bits: converting a float beyond them would
+// A power of 2 cut to a whole number, held within 64 bits: converting a number beyond them would
 // be undefined.
-std::int64_t heldSouls(float power) {
+std::int64_t heldSouls(double power) {
     if (std::isnan(power)) return 0;
-    if (power >= 0x1p63f) return std::numeric_limits<std::int64_t>::max();
+    if (power >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(power);
 }
 
@@ -72,7 +72,7 @@ void WeaponManager::destroyCopiedWeapon() {
 std::int64_t WeaponManager::drainSouls(bool effectKill) {
     const WeaponInfo* info = catalogue_.selectedInfo();
     const float tier = info ? info->nonUpgradableValues[1] : 0.0f;
-    const std::int64_t base = heldSouls(std::pow(2.0f, tier));
+    const std::int64_t base = heldSouls(std::pow(2.0, static_cast<double>(tier)));
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
     const float level = info ? static_cast<float>(info->upgradableValues[kSoulDrain]) : 0.0f;
     if (!chance(hatBonus + 5.0f * level)) return base;

@@ -25,6 +25,7 @@ const auto registration =
         .field("viewedWeaponSprite", &WeaponManager::viewedWeaponSprite)
         .field("viewedPlayerAnimator", &WeaponManager::viewedPlayerAnimator)
         .field("itemBuyCarousel", &WeaponManager::itemBuyCarousel)
+        .field("effectTemplates", &WeaponManager::effectTemplates)
         .operation("OnWeaponButtonClicked", &WeaponManager::OnWeaponButtonClicked)
         .operation("changeViewedWeapon",
                    static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))

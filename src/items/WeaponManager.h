@@ -15,6 +15,7 @@
 #include "items/WeaponInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/time/Sequence.h"
 
 namespace engine {
 class Animator;
@@ -98,6 +99,32 @@ public:
     // Whether a chance of `percent` percentage points fires on this draw.
     bool chance(float percent);
 
+    // The strike effects (WeaponEffects.cpp). New effect objects for a new game, copied from
+    // `effectTemplates`; the old game's ones go.
+    void initializeEffects();
+    // On every frame of a dash: the effect of the latest strike's move, placed again at the
+    // blade (thrust) or in front of the player (sweep) and held at the start of its play.
+    void playEffect(ItemFight& fight);
+    // The impact: the sweep turns with the swing.
+    void hitMoment(ItemFight& fight);
+    // A miss: both effects out of sight.
+    void clearEffects();
+    // 0 (thrust) or 1 (sweep) for `move` of the selected weapon's category, worked out once per
+    // move and category.
+    int effectFor(const Move& move);
+    // The effect in sight and still playing, if any: 0 thrust, 1 sweep.
+    std::optional<int> playingEffect() const;
+
+    // The powers a kill by a blow rolls (WeaponPowers.cpp). Berserk: lightning kills every
+    // enemy on the side the player faces, and the dash that follows cannot miss.
+    void checkBerserk(ItemFight& fight);
+    // Slowed time: the game runs at 0.6 for 2 seconds of game time; a second slowing starts the
+    // two seconds anew.
+    void checkSlowTime();
+    engine::Sequence timeSlow();
+    // Stops slowed time where it stands, the time scale included.
+    void endEffects();
+
     // Lets go of every weapon sound.
     void unloadCategory();
 
@@ -143,6 +170,11 @@ public:
     engine::Ref<engine::SpriteRenderer> realWeaponSprite;
     engine::Ref<engine::PolygonCollider2D> polygon;
     engine::Ref<engine::GameObject> copiedWeapon;
+    // From the scene's layout: [0] the thrust effect, [1] the sweep effect, each with a "play"
+    // state.
+    std::vector<engine::Ref<engine::Animator>> effectTemplates;
+    // "<hitName>_<category>" to the effect it plays.
+    std::map<std::string, int, std::less<>> effectMap;
 
 protected:
     void onCreate() override;
@@ -153,6 +185,9 @@ private:
 
     std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> sounds;
     std::string loadedCategory;  // "" while the selected weapon has no category
+    // The effect objects of the current game, in the order of effectTemplates.
+    std::vector<engine::Ref<engine::Animator>> effectList;
+    float powerChance(std::size_t property) const;
     // One for the whole run of the program, empty until its first strike: a fresh menu scene
     // makes a new manager but does not forget the move struck last.
     static std::optional<Move> lastHitAnimation;

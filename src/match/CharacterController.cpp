@@ -232,6 +232,7 @@ void CharacterController::arriveAtStopper() {
     if (GameManager::instance) GameManager::instance->missed();
     if (playerState_ == PlayerState::Dying) return;
     if (engine::Animator* a = anim.get()) a->play("special_stagger");
+    if (WeaponManager::instance) WeaponManager::instance->clearEffects();
     playerState_ = PlayerState::RecoveringAfterMiss;
     const float recovery = HatManager::instance ? HatManager::instance->getRecoveryTime() : 0.75f;
     duration = world().clock().time() + recovery;
@@ -282,6 +283,10 @@ void CharacterController::updatePlaybackAndRecovery() {
         setSpeed(3);
         engine::Animator* a = anim.get();
         if (a && a->currentStateName() != hitString) a->play(hitString);
+        if (WeaponManager* weapons = WeaponManager::instance.get()) {
+            PlayerFight fight;
+            weapons->playEffect(fight);
+        }
     } else if (playerState_ == PlayerState::Dying || playerState_ == PlayerState::Standing) {
         setSpeed(1);
     }
@@ -293,6 +298,10 @@ void CharacterController::animHit() {
         return;
     }
     state_ = ActionCode::BlowLanded;
+    if (WeaponManager* weapons = WeaponManager::instance.get()) {
+        PlayerFight fight;
+        weapons->hitMoment(fight);
+    }
     if (playerState_ == PlayerState::Standing) return;
     forceLastHitNpcAnimation();
     setSpeed(0.1f);

@@ -14,6 +14,7 @@
 #include "items/WeaponManager.h"
 #include "match/CharacterController.h"
 #include "match/Constants.h"
+#include "match/PlayerFight.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -142,6 +143,7 @@ void GameManager::newGame() {
 }
 
 engine::Sequence GameManager::loadGameMode() {
+    if (WeaponManager::instance) WeaponManager::instance->initializeEffects();
     const auto screenOpen = [] {
         const UIManager* ui = UIManager::instance.get();
         const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
@@ -188,6 +190,12 @@ void GameManager::enemyKilled(bool effectKill) {
         difficulty = std::min(difficulty + 0.0225f, Constants::endlessMaxDifficulty);
     const std::int64_t base =
         WeaponManager::instance ? WeaponManager::instance->drainSouls(effectKill) : 1;
+    // A berserk's kills run to the end, each as a kill by lightning, before this one goes on.
+    if (WeaponManager* weapons = WeaponManager::instance.get(); weapons && !effectKill) {
+        PlayerFight fight;
+        weapons->checkBerserk(fight);
+        weapons->checkSlowTime();
+    }
     // The worn cape triples the souls of a kill, and the result is doubled.
     const std::int64_t gain = saturatingMultiply(base, 6);
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "items/ItemFight.h"
+#include "lightning/DemoScript.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "match/NpcGenerator.h"
@@ -52,14 +53,42 @@ public:
         killAll(p->leftGenerator.get());
     }
 
+    std::optional<engine::Vec3> playerPosition() const override {
+        const CharacterController* p = CharacterController::player.get();
+        if (!p) return std::nullopt;
+        return p->gameObject().position();
+    }
+
+    std::optional<engine::Vec3> swingEulerAngles() const override {
+        const CharacterController* p = CharacterController::player.get();
+        const engine::GameObject* rotator = p ? p->effectRotator.get() : nullptr;
+        if (!rotator) return std::nullopt;
+        return rotator->eulerAngles();
+    }
+
+    void sparePlayerNextMiss() override {
+        if (CharacterController* p = CharacterController::player.get()) p->lastHitProcced = true;
+    }
+
+    void lightningOnFacingEnemies() override {
+        const CharacterController* p = CharacterController::player.get();
+        if (!p) return;
+        killAll(p->side == 1 ? p->rightGenerator.get() : p->leftGenerator.get());
+    }
+
 private:
     // The list is copied first: a kill takes its enemy out of the list, and an enemy that for
-    // any reason stayed in it must not loop forever.
+    // any reason stayed in it must not loop forever. Each bolt comes just before its kill.
     static void killAll(NpcGenerator* generator) {
         if (!generator) return;
         const std::vector<engine::Ref<CharacterController>> enemies = generator->npcs;
         for (const engine::Ref<CharacterController>& enemy : enemies) {
-            if (CharacterController* e = enemy.get()) e->killed(true);
+            CharacterController* e = enemy.get();
+            if (!e) continue;
+            const CharacterController* p = CharacterController::player.get();
+            if (DemoScript* lightning = DemoScript::instance.get(); lightning && p)
+                lightning->lightningEffect(p->gameObject().position(), e->gameObject().position());
+            e->killed(true);
         }
     }
 };

@@ -56,6 +56,8 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
                                    color.b * materialColor.b, color.a * materialColor.a}
                            : color;
     if (tint.a <= 0) return;
+    // The texture is the sprite's, shared by every renderer that shows it.
+    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     Vec3 corners[4];
     localCorners(*sprite, corners);
@@ -97,6 +99,7 @@ const auto registration = registerComponent<SpriteRenderer>("SpriteRenderer")
                               .base<Renderer2D>()
                               .field("sprite", &SpriteRenderer::sprite)
                               .field("color", &SpriteRenderer::color)
+                              .field("additive", &SpriteRenderer::additive)
                               .field("hasMaterialColor", &SpriteRenderer::hasMaterialColor)
                               .field("materialColor", &SpriteRenderer::materialColor);
 }  // namespace

@@ -13,6 +13,9 @@ class SpriteRenderer : public Renderer2D {
 public:
     std::shared_ptr<Sprite> sprite;
     Color color{1, 1, 1, 1};
+    // Adds its light to what is behind (times its alpha) rather than covering it: glows stay
+    // bright over dark and light pictures alike.
+    bool additive = false;
     bool hasMaterialColor = false;
     Color materialColor{1, 1, 1, 1};
 

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "lightning/LightningWorld.h"
+
+namespace {
+
+// Every allocation of this test program passes through here; a test counts those it makes
+// while `counting` is on.
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// The replacements below pair malloc with free themselves; GCC cannot see that through new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using lightningtest::LightningWorld;
+
+TEST(BranchLightning, BranchesSplitOffAtAlternatingAnglesFromTheMainBolt) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        LightningWorld w(seed);
+        engine::GameObject& copy = w.world.instantiate(*w.branchTemplate);
+        copy.setActive(true);
+        BranchLightning& branch = *copy.getComponent<BranchLightning>();
+        branch.Initialize({0, 0}, {10, 0}, *w.boltTemplate);
+        ASSERT_GE(branch.boltsObj.size(), 4u);
+        ASSERT_LE(branch.boltsObj.size(), 6u);
+        for (std::size_t i = 1; i < branch.boltsObj.size(); ++i) {
+            const LightningBolt& b = *branch.boltsObj[i].get();
+            const engine::Vec2 d = b.End() - b.Start();
+            const float degrees = std::atan2(d.y, d.x) * 57.29578f;
+            EXPECT_NEAR(degrees, i % 2 == 1 ? 30.0f : -30.0f, 1e-2f) << "branch " << i;
+            EXPECT_LE(b.ActiveLineObj.size(), 5u);
+        }
+    }
+}
+
+TEST(DemoScript, ABranchLightningGoesTheFrameAfterItsBoltsFinish) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    w.engine->step();  // the first frame: the pool and the start-up effect
+    ASSERT_EQ(demo.inactiveBoltsObj.size(), 100u);
+    ASSERT_EQ(demo.branchesObj.size(), 1u);
+    const engine::Ref<BranchLightning> branch = demo.branchesObj.front();
+    int frames = 1;
+    while (!branch.get()->IsComplete() && frames < 200) {
+        w.engine->step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 91) << "1.5 s of fading at 60 frames a second";
+    EXPECT_EQ(demo.branchesObj.size(), 1u);
+    w.engine->step();
+    EXPECT_TRUE(demo.branchesObj.empty());
+    EXPECT_FALSE(branch);
+}
+
+TEST(DemoScript, AnEmptyPoolFiresNothingAndFinishedBoltsComeBack) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    demo.maxBolts = 2;
+    w.engine->step();
+    for (int i = 0; i < 3; ++i)
+        demo.CreatePooledBolt({0, 0}, {4, 0}, {1, 1, 1, 1}, 1);
+    EXPECT_EQ(demo.activeBoltsObj.size(), 2u);
+    EXPECT_TRUE(demo.inactiveBoltsObj.empty());
+    for (int frame = 0; frame < 92; ++frame)
+        w.engine->step();
+    EXPECT_TRUE(demo.activeBoltsObj.empty());
+    ASSERT_EQ(demo.inactiveBoltsObj.size(), 2u);
+    EXPECT_TRUE(demo.inactiveBoltsObj.front().get()->ActiveLineObj.empty());
+}
+
+TEST(DemoScript, AFiredPooledBoltFadesAndIsLaidOutWithoutAllocating) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    w.engine->step();
+    demo.CreatePooledBolt({0, 0}, {60, 20}, {1, 1, 1, 1}, 1);
+    demo.CreatePooledBolt({3, 3}, {3, 3}, {1, 1, 1, 1}, 1);
+    allocations = 0;
+    counting = true;
+    for (const engine::Ref<LightningBolt>& bolt : demo.activeBoltsObj) {
+        bolt.get()->UpdateBolt();
+        bolt.get()->Draw();
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(demo.activeBoltsObj.size(), 2u);
+}
+
+TEST(DemoScript, KeyFiveFiresABoltNearTheOriginEveryFrame) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    w.engine->step();
+    w.engine->input().queueKey(engine::Key::Keypad5);
+    w.engine->step();
+    EXPECT_EQ(demo.currentMode, DemoScript::Mode::nodes);
+    EXPECT_EQ(demo.activeBoltsObj.size(), 1u);
+    w.engine->step();
+    w.engine->step();
+    EXPECT_EQ(demo.activeBoltsObj.size(), 3u);
+    EXPECT_LE(demo.activeBoltsObj.back().get()->End().length(), 1.0f);
+    w.engine->input().queueKey(engine::Key::Digit1);
+    w.engine->step();
+    EXPECT_EQ(demo.currentMode, DemoScript::Mode::bolt);
+    EXPECT_EQ(demo.activeBoltsObj.size(), 3u);
+}
