@@ -81,6 +81,7 @@ void Trace::record(engine::World& world) {
         }
     }
     line["floatingTexts"] = std::move(texts);
+    presentation_.record(world, line);
     out_ << line.dump() << '\n';
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/TracePresentation.h"
+
 namespace engine {
 class World;
 }
@@ -27,6 +29,7 @@ private:
     std::ofstream out_;
     std::vector<std::uint64_t> slotStarts_;  // FloatingText::starts per slot at the last record
     const void* slotsOwner_ = nullptr;       // the interface manager those counts came from
+    TracePresentation presentation_;
 };
 
 }  // namespace sidestrike

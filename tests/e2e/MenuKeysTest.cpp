@@ -47,7 +47,9 @@ TEST(MenuKeys, EveryMenuScreenIsReachableWithoutAPointer) {
     key(s, Key::Down);
     EXPECT_EQ(focused(s), "Statistics");
     key(s, Key::Down);
-    EXPECT_EQ(focused(s), "Statistics") << "nothing further down: the focus stays";
+    EXPECT_EQ(focused(s), "Options");
+    key(s, Key::Down);
+    EXPECT_EQ(focused(s), "Options") << "nothing further down: the focus stays";
     key(s, Key::Tab);
     EXPECT_EQ(focused(s), "Play") << "Tab goes round";
     key(s, Key::Tab);
