@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SongRecipe.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synthesiser.h"
 #include "platform/audio/WavReader.h"
@@ -36,7 +37,19 @@ std::string readRecipe(const std::filesystem::path& file) {
 
 std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file) {
     if (file.extension() == ".wav") return fromPcm(readWav(file));
-    return fromPcm(synthesise(parseSoundRecipe(readRecipe(file), file.string())));
+    if (file.extension() == ".song") {
+        return later(
+            [song = parseSongRecipe(readRecipe(file), file.string())] { return renderSong(song); });
+    }
+    return later([recipe = parseSoundRecipe(readRecipe(file), file.string())] {
+        return synthesise(recipe);
+    });
+}
+
+std::shared_ptr<SoundClip> SoundClip::later(std::function<Pcm()> make) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->pending_ = std::move(make);
+    return clip;
 }
 
 std::shared_ptr<SoundClip> SoundClip::fromPcm(Pcm pcm) {
@@ -51,7 +64,7 @@ std::shared_ptr<SoundClip> SoundClip::fromPcm(Pcm pcm) {
 
 void SoundClip::registerKind(Resources& resources) {
     if (!resources.hasKind<SoundClip>()) {
-        resources.registerKind<SoundClip>({".sound", ".wav"}, &SoundClip::load);
+        resources.registerKind<SoundClip>({".sound", ".song", ".wav"}, &SoundClip::load);
     }
 }
 
@@ -65,6 +78,7 @@ SoundClip::~SoundClip() {
 }
 
 unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const {
+    render();
     if (!device || pcm_.samples.empty()) return 0;
     std::erase_if(copies_, [](const Copy& c) { return c.device.expired(); });
     for (const Copy& c : copies_) {
