@@ -160,15 +160,15 @@ private:
     SongRecipe song_;
 };
 
-// The sound of one note: the track's sound at the note's pitch, ringing as long as it is held
-// (never longer than the sound's own length), with its attack and decay kept inside.
+// The sound of one note: the track's sound at the note's pitch, held for its steps and then
+// dying away over its decay (never longer than the sound's own length).
 SoundRecipe noteSound(const SongTrack& track, const SongNote& note, double stepSeconds) {
     SoundRecipe r = track.sound;
     r.rate = kRate;
     if (note.hz > 0 && r.hasFreq) {
         const double ratio = note.hz / r.freq.from;
         r.freq = {r.freq.from * ratio, r.freq.to * ratio};
-        r.length = std::min(r.length, note.steps * stepSeconds);
+        r.length = std::min(r.length, note.steps * stepSeconds + r.decay);
     }
     r.decay = std::min(r.decay, r.length);
     r.attack = std::min(r.attack, r.length - r.decay);

@@ -24,11 +24,10 @@ namespace engine {
 //
 // A note is one token a step: `x` plays the sound as written, a note name (C4, Eb3, Bb2; A4 is
 // 440 Hz; flats only, since '#' starts a comment) plays it at that pitch (a glide keeps its
-// shape) for as long as it is held, `.` holds the note before it for one step more and `-` is a
-// rest. A track's notes are read as one list over all its `notes`
-// lines and repeat until the loop ends, so a one-bar beat under a sixteen-bar melody is one
-// line. Sounds that ring past the end of the loop come back at its start, so it loops without a
-// seam.
+// shape) for as long as it is held and then over its decay, `.` holds the note before it for one
+// step more and `-` is a rest. A track's notes are read as one list over all its `notes` lines and
+// repeat until the loop ends, so a one-bar beat under a sixteen-bar melody is one line. Sounds that
+// ring past the end of the loop come back at its start, so it loops without a seam.
 struct SongNote {
     int step = 0;   // from the start of the loop
     int steps = 1;  // how many steps it is held

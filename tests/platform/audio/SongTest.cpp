@@ -50,8 +50,8 @@ void writeWav(const fs::path& file, const engine::Pcm& pcm) {
     out.write(reinterpret_cast<const char*>(pcm.samples.data()), bytes);
 }
 
-// Each track of the game loops for at least 30 s at a healthy level, never clips, is never
-// silent for a second, and jumps no more at its loop point than anywhere inside it.
+// Each track of the game loops for at least 30 s at a healthy level, never clips, has no gap of
+// silence, and jumps no more at its loop point than it usually does from sample to sample.
 TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
     for (const char* name : {"menu", "game", "boss"}) {
         SCOPED_TRACE(name);
@@ -71,11 +71,12 @@ TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
         const double level = dbfs(rms(s, 0, s.size()));
         EXPECT_GT(level, -24.0);
         EXPECT_LT(level, -8.0);
-        const auto second = static_cast<std::size_t>(pcm.rate);
+        // Never a gap: every twentieth of a second has something playing.
+        const auto window = static_cast<std::size_t>(pcm.rate / 20);
         double quietest = 1;
-        for (std::size_t at = 0; at + second <= s.size(); at += second)
-            quietest = std::min(quietest, rms(s, at, second));
-        EXPECT_GT(dbfs(quietest), -30.0) << "a silent second";
+        for (std::size_t at = 0; at + window <= s.size(); at += window)
+            quietest = std::min(quietest, rms(s, at, window));
+        EXPECT_GT(dbfs(quietest), -40.0) << "a gap of silence";
 
         std::vector<int> steps;
         for (std::size_t k = 1; k < s.size(); ++k)
@@ -84,7 +85,7 @@ TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
         const int usual = steps[steps.size() * 999 / 1000];
         EXPECT_LE(std::abs(s.front() - s.back()), usual) << "a click where it loops";
         std::printf(
-            "%s: %.2f s, peak %.1f dBFS, level %.1f dBFS, quietest second %.1f dBFS, "
+            "%s: %.2f s, peak %.1f dBFS, level %.1f dBFS, quietest 50 ms %.1f dBFS, "
             "loop jump %d (99.9%% of steps below %d)\n",
             name, pcm.seconds(), dbfs(peak / 32768.0), level, dbfs(quietest),
             std::abs(s.front() - s.back()), usual);
