@@ -38,15 +38,19 @@ Label::~Label() {
 void Label::release() {
     if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    if (outline_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(outline_);
+    outline_ = nullptr;
     width_ = height_ = 0;
+    outlineW_ = outlineH_ = 0;
 }
 
 Vec2 Label::renderedSize() const {
     return {static_cast<float>(width_), static_cast<float>(height_)};
 }
 
-void Label::render(int pixelSize, const WidgetDraw& ctx) {
+void Label::render(int pixelSize, int outline, const WidgetDraw& ctx) {
     release();
+    renderedOutline_ = outline;
     ++renders_;
     renderedText_ = text;
     renderedSize_ = pixelSize;
@@ -73,6 +77,27 @@ void Label::render(int pixelSize, const WidgetDraw& ctx) {
         height_ = surface->h;
     }
     SDL_FreeSurface(surface);
+    if (outline > 0 && texture_) renderOutline(font, outline, ctx);
+}
+
+// The same text drawn with the font's outline, which SDL2_ttf draws as the glyphs' rim grown by
+// `outline` pixels on every side; the plain glyphs are drawn over it.
+void Label::renderOutline(TTF_Font* font, int outline, const WidgetDraw& ctx) {
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontOutline(font, outline);
+    SDL_Surface* surface = text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    // The font is shared by every label of its size.
+    TTF_SetFontOutline(font, 0);
+    if (!surface) return;
+    outline_ = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+    if (outline_) {
+        SDL_SetTextureBlendMode(outline_, SDL_BLENDMODE_BLEND);
+        outlineW_ = surface->w;
+        outlineH_ = surface->h;
+    }
+    SDL_FreeSurface(surface);
 }
 
 void Label::draw(const WidgetDraw& ctx) {
@@ -82,9 +107,12 @@ void Label::draw(const WidgetDraw& ctx) {
     if (size < 1) size = 1;
     if (size > kLargestPixelSize) size = kLargestPixelSize;
     const int pixelSize = static_cast<int>(std::lround(size));
+    const int outline =
+        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.scale))) : 0;
     if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||
-        renderedAlign_ != alignment.horizontal || renderedText_ != text) {
-        render(pixelSize, ctx);
+        renderedAlign_ != alignment.horizontal || renderedText_ != text ||
+        renderedOutline_ != outline) {
+        render(pixelSize, outline, ctx);
     }
     const Color c = drawnColor(ctx.alpha);
     if (!texture_ || !(c.a > 0)) return;
@@ -100,6 +128,14 @@ void Label::draw(const WidgetDraw& ctx) {
     // Glyphs on whole pixels stay sharp.
     const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_,
                        height_};
+    if (outline_) {
+        const Color o = outlineColor;
+        const SDL_Rect rim{dst.x - renderedOutline_, dst.y - renderedOutline_, outlineW_,
+                           outlineH_};
+        SDL_SetTextureColorMod(outline_, channelByte(o.r), channelByte(o.g), channelByte(o.b));
+        SDL_SetTextureAlphaMod(outline_, channelByte(o.a * c.a));
+        SDL_RenderCopy(ctx.renderer, outline_, nullptr, &rim);
+    }
     SDL_SetTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
     SDL_SetTextureAlphaMod(texture_, channelByte(c.a));
     SDL_RenderCopy(ctx.renderer, texture_, nullptr, &dst);
@@ -112,6 +148,8 @@ const auto registration = registerComponent<Label>("Label")
                               .field("fontSize", &Label::fontSize)
                               .field("bold", &Label::bold)
                               .field("alignment", &Label::alignment)
+                              .field("outlineWidth", &Label::outlineWidth)
+                              .field("outlineColor", &Label::outlineColor)
                               .operation("setText", &Label::setText);
 }  // namespace
 
