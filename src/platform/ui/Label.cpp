@@ -60,7 +60,19 @@ void Label::render(int pixelSize, int outline, const WidgetDraw& ctx) {
     if (text.empty()) return;
     TTF_Font* font = Fonts::instance().font(pixelSize, bold);
     if (!font) return;
-    // White glyphs, coloured by the texture's colour when drawn.
+    texture_ = glyphs(font, ctx, width_, height_);
+    if (outline > 0 && texture_) {
+        // SDL2_ttf draws the outline as the glyphs' rim grown by `outline` pixels on every
+        // side; the plain glyphs are drawn over it. The font is shared by every label of its
+        // size, so the outline is taken off again.
+        TTF_SetFontOutline(font, outline);
+        outline_ = glyphs(font, ctx, outlineW_, outlineH_);
+        TTF_SetFontOutline(font, 0);
+    }
+}
+
+// White glyphs, coloured by the texture's colour when drawn; null if SDL refuses.
+SDL_Texture* Label::glyphs(TTF_Font* font, const WidgetDraw& ctx, int& width, int& height) const {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') == std::string::npos) {
@@ -69,35 +81,15 @@ void Label::render(int pixelSize, int outline, const WidgetDraw& ctx) {
         TTF_SetFontWrappedAlign(font, wrappedAlign(alignment.horizontal));
         surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     }
-    if (!surface) return;
-    texture_ = SDL_CreateTextureFromSurface(ctx.renderer, surface);
-    if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        width_ = surface->w;
-        height_ = surface->h;
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        width = surface->w;
+        height = surface->h;
     }
     SDL_FreeSurface(surface);
-    if (outline > 0 && texture_) renderOutline(font, outline, ctx);
-}
-
-// The same text drawn with the font's outline, which SDL2_ttf draws as the glyphs' rim grown by
-// `outline` pixels on every side; the plain glyphs are drawn over it.
-void Label::renderOutline(TTF_Font* font, int outline, const WidgetDraw& ctx) {
-    const SDL_Color white{255, 255, 255, 255};
-    TTF_SetFontOutline(font, outline);
-    SDL_Surface* surface = text.find('\n') == std::string::npos
-                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
-    // The font is shared by every label of its size.
-    TTF_SetFontOutline(font, 0);
-    if (!surface) return;
-    outline_ = SDL_CreateTextureFromSurface(ctx.renderer, surface);
-    if (outline_) {
-        SDL_SetTextureBlendMode(outline_, SDL_BLENDMODE_BLEND);
-        outlineW_ = surface->w;
-        outlineH_ = surface->h;
-    }
-    SDL_FreeSurface(surface);
+    return texture;
 }
 
 void Label::draw(const WidgetDraw& ctx) {

@@ -38,7 +38,7 @@ public:
 
 private:
     void render(int pixelSize, int outline, const WidgetDraw& context);
-    void renderOutline(TTF_Font* font, int outline, const WidgetDraw& context);
+    SDL_Texture* glyphs(TTF_Font* font, const WidgetDraw& context, int& width, int& height) const;
     void release();
 
     SDL_Texture* texture_ = nullptr;  // owned; belongs to the target of generation textureTarget_
