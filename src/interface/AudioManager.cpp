@@ -125,10 +125,21 @@ void AudioManager::playSoundTrack(const std::string& name) {
     startSequence("changeTrack", changeTrack(name));
 }
 
+std::shared_ptr<engine::SoundClip> AudioManager::trackNamed(const std::string& name) const {
+    if (name == "menu") return menuClip;
+    if (name == "game") return gameClip;
+    if (name == "boss") return bossMusic;
+    return nullptr;
+}
+
 engine::Sequence AudioManager::changeTrack(std::string name) {
     float target = 1;
     const engine::Clock& clock = world().clock();
+    const std::shared_ptr<engine::SoundClip> clip = trackNamed(name);
     while (soundtrackSource && soundtrackSource->volume > 0) {
+        // A song takes long to make: a share of it each frame of the fade-out keeps the frames
+        // short.
+        if (clip) clip->prepare();
         engine::AudioSource& music = *soundtrackSource;
         music.setVolume(music.volume - static_cast<float>(clock.deltaTime()));
         co_await engine::nextFrame();
@@ -136,14 +147,6 @@ engine::Sequence AudioManager::changeTrack(std::string name) {
     engine::AudioSource* music = soundtrackSource.get();
     if (!music) co_return;
     music->setVolume(0);
-    std::shared_ptr<engine::SoundClip> clip;
-    if (name == "menu") {
-        clip = menuClip;
-    } else if (name == "game") {
-        clip = gameClip;
-    } else if (name == "boss") {
-        clip = bossMusic;
-    }
     target = 1;
     music->clip = clip;
     music->play();

@@ -103,6 +103,7 @@ private:
     void record(const char* role, const std::shared_ptr<engine::SoundClip>& clip);
     void writeSwitch(const char* key, bool on);
     engine::Sequence changeTrack(std::string name);
+    std::shared_ptr<engine::SoundClip> trackNamed(const std::string& name) const;
 
     engine::Ref<engine::AudioSource> audioSource;
 };

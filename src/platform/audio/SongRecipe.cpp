@@ -181,39 +181,68 @@ SongRecipe parseSongRecipe(std::string_view text, std::string_view name) {
     return Parser(name).parse(text);
 }
 
-Pcm renderSong(const SongRecipe& song) {
-    const double stepSeconds = song.stepSeconds();
-    const int total = song.totalSteps();
-    const auto frames = static_cast<std::size_t>(std::llround(total * stepSeconds * kRate));
-    std::vector<float> mix(frames, 0.0f);
-    for (const SongTrack& track : song.tracks) {
-        if (track.patternSteps == 0) continue;
-        // A beat repeats the same few sounds hundreds of times: each is made once.
-        std::map<std::pair<double, int>, Pcm> made;
-        for (int pass = 0; pass * track.patternSteps < total; ++pass) {
-            for (const SongNote& note : track.notes) {
-                const int step = pass * track.patternSteps + note.step;
-                if (step >= total) break;
-                auto [it, fresh] = made.try_emplace({note.hz, note.steps});
-                if (fresh) it->second = synthesise(noteSound(track, note, stepSeconds));
-                const std::vector<std::int16_t>& s = it->second.samples;
-                const auto start =
-                    static_cast<std::size_t>(std::llround(step * stepSeconds * kRate));
-                for (std::size_t k = 0; k < s.size(); ++k)
-                    mix[(start + k) % frames] += static_cast<float>(s[k]) / 32767.0f;
+SongRenderer::SongRenderer(SongRecipe song) : song_(std::move(song)) {
+    const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
+    mix_.assign(static_cast<std::size_t>(std::llround(frames)), 0.0f);
+}
+
+bool SongRenderer::step() {
+    // A few notes at a time: a held chord or a long bass note takes as long as many drum hits.
+    constexpr double kFramesPerStep = kRate * 4.0;
+    double mixed = 0;
+    while (next_ < song_.tracks.size() && mixed < kFramesPerStep) {
+        const SongTrack& track = song_.tracks[next_];
+        const int at =
+            pass_ * track.patternSteps + (note_ < track.notes.size() ? track.notes[note_].step : 0);
+        if (track.patternSteps == 0 || note_ >= track.notes.size() || at >= song_.totalSteps()) {
+            if (track.patternSteps == 0 || at >= song_.totalSteps() ||
+                (pass_ + 1) * track.patternSteps >= song_.totalSteps()) {
+                ++next_;
+                pass_ = 0;
+                made_.clear();
+            } else {
+                ++pass_;
             }
+            note_ = 0;
+            continue;
         }
+        mixed += static_cast<double>(mixNote(track, track.notes[note_], at));
+        ++note_;
+    }
+    return next_ >= song_.tracks.size();
+}
+
+std::size_t SongRenderer::mixNote(const SongTrack& track, const SongNote& note, int at) {
+    const double stepSeconds = song_.stepSeconds();
+    const std::size_t frames = mix_.size();
+    // A beat repeats the same few sounds hundreds of times: each is made once.
+    auto [it, fresh] = made_.try_emplace({note.hz, note.steps});
+    if (fresh) it->second = synthesise(noteSound(track, note, stepSeconds));
+    const std::vector<std::int16_t>& s = it->second.samples;
+    const auto start = static_cast<std::size_t>(std::llround(at * stepSeconds * kRate));
+    for (std::size_t k = 0; k < s.size() && frames > 0; ++k)
+        mix_[(start + k) % frames] += static_cast<float>(s[k]) / 32767.0f;
+    return fresh ? 4 * s.size() : s.size();  // making a sound costs more than adding it
+}
+
+Pcm SongRenderer::take() {
+    while (!step()) {
     }
     Pcm pcm;
     pcm.rate = kRate;
     pcm.channels = 1;
-    pcm.samples.resize(frames);
-    const auto gain = static_cast<float>(song.volume);
-    for (std::size_t k = 0; k < frames; ++k) {
-        const float v = std::clamp(mix[k] * gain, -1.0f, 1.0f);
+    pcm.samples.resize(mix_.size());
+    const auto gain = static_cast<float>(song_.volume);
+    for (std::size_t k = 0; k < mix_.size(); ++k) {
+        const float v = std::clamp(mix_[k] * gain, -1.0f, 1.0f);
         pcm.samples[k] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
+    mix_ = {};
     return pcm;
+}
+
+Pcm renderSong(const SongRecipe& song) {
+    return SongRenderer(song).take();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/Pcm.h"
@@ -56,5 +58,27 @@ struct SongRecipe {
 SongRecipe parseSongRecipe(std::string_view text, std::string_view name);
 // Mono samples at 48000 frames per second, the same on every run.
 Pcm renderSong(const SongRecipe& song);
+
+// The same rendering a track at a time, so that a song can be made over several frames
+// rather than in one long one.
+class SongRenderer {
+public:
+    explicit SongRenderer(SongRecipe song);
+    // Mixes the next few notes (a few seconds of sound); true once all are mixed.
+    bool step();
+    // The finished samples, mixing whatever is left first.
+    Pcm take();
+
+private:
+    // Adds one note that starts at step `at`; returns a measure of the work it took.
+    std::size_t mixNote(const SongTrack& track, const SongNote& note, int at);
+
+    SongRecipe song_;
+    std::vector<float> mix_;
+    std::size_t next_ = 0;                        // the track being mixed
+    int pass_ = 0;                                // the pass through its pattern
+    std::size_t note_ = 0;                        // the note of the pass
+    std::map<std::pair<double, int>, Pcm> made_;  // the track's sounds, by pitch and length
+};
 
 }  // namespace engine

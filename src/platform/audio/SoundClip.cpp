@@ -38,12 +38,27 @@ std::string readRecipe(const std::filesystem::path& file) {
 std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file) {
     if (file.extension() == ".wav") return fromPcm(readWav(file));
     if (file.extension() == ".song") {
-        return later(
-            [song = parseSongRecipe(readRecipe(file), file.string())] { return renderSong(song); });
+        auto renderer =
+            std::make_shared<SongRenderer>(parseSongRecipe(readRecipe(file), file.string()));
+        return later([renderer] { return renderer->step(); },
+                     [renderer] { return renderer->take(); });
     }
     return later([recipe = parseSoundRecipe(readRecipe(file), file.string())] {
         return synthesise(recipe);
     });
+}
+
+std::shared_ptr<SoundClip> SoundClip::later(std::function<bool()> step,
+                                            std::function<Pcm()> finish) {
+    auto clip = later(std::move(finish));
+    clip->pendingStep_ = std::move(step);
+    return clip;
+}
+
+bool SoundClip::prepare() const {
+    if (!pending_) return true;
+    if (!pendingStep_ || pendingStep_()) render();
+    return !pending_;
 }
 
 std::shared_ptr<SoundClip> SoundClip::later(std::function<Pcm()> make) {

@@ -45,6 +45,13 @@ public:
     bool rendered() const { return !pending_; }
     // A clip whose samples `make` renders the first time they are asked for.
     static std::shared_ptr<SoundClip> later(std::function<Pcm()> make);
+    // A clip made a step at a time: `step` does a share of the work and says whether it is all
+    // done, `finish` does the rest and gives the samples.
+    static std::shared_ptr<SoundClip> later(std::function<bool()> step,
+                                            std::function<Pcm()> finish);
+    // Does one share of the rendering still to do, if any; true once the samples are made. A
+    // player about to need the clip calls it once a frame to spread the work.
+    bool prepare() const;
 
     // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
     // refuses. Not once a frame: the first use allocates.
@@ -61,10 +68,12 @@ private:
         if (!pending_) return;
         pcm_ = pending_();
         pending_ = nullptr;
+        pendingStep_ = nullptr;
     }
 
     mutable Pcm pcm_;
     mutable std::function<Pcm()> pending_;
+    mutable std::function<bool()> pendingStep_;
     mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
 };
 

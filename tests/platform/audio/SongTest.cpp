@@ -138,3 +138,18 @@ TEST(Songs, NotesFallOnTheirStepsAndRingIntoTheNextPass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Songs, MadeAStepAtATimeASongIsTheSame) {
+    const auto whole = engine::SoundClip::load(kMusic / "game.song");
+    const auto stepped = engine::SoundClip::load(kMusic / "game.song");
+    int steps = 0;
+    while (!stepped->prepare())
+        ++steps;
+    EXPECT_GT(steps, 10) << "spread over many frames";
+    EXPECT_TRUE(stepped->rendered());
+    EXPECT_EQ(stepped->pcm().samples, whole->pcm().samples);
+}
+
+}  // namespace
