@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "GameSession.h"
 #include "interface/AudioManager.h"
+#include "interface/ToastManager.h"
+#include "interface/TutorialManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -83,6 +89,49 @@ TEST(SoundRun, AWholeRunIsHeardWhereSoundsAreAskedForAndSilentWithTheSwitchesOff
     for (const float p : off.peaks)
         loudest = std::max(loudest, p);
     EXPECT_EQ(loudest, 0.0f) << "with both switches off the game makes no sound";
+}
+
+}  // namespace
+
+namespace {
+
+// The object at `path` under the canvas.
+engine::GameObject& at(GameSession& s, const std::string& path) {
+    engine::GameObject* o = s.world().find("Canvas")->findChild(path);
+    if (!o) throw std::runtime_error("no " + path);
+    return *o;
+}
+
+engine::Button& button(GameSession& s, const std::string& path) {
+    return *at(s, path).getComponent<engine::Button>();
+}
+
+TEST(SoundRun, TheOptionsSwitchTheSoundTheMusicAndTheHintsAndRememberThem) {
+    Device phone;
+    {
+        GameSession s(phone);
+        ASSERT_TRUE(s.until([&] { return s.screen() == "MainScreen"; }));
+        button(s, "MainScreen/Panel/Options").click();
+        ASSERT_TRUE(
+            s.until([&] { return s.screen() == "OptionsScreen" && s.ui().currentScreen->isOpen; }));
+        const std::string card = "OptionsScreen/Panel/Card/";
+        const std::uint64_t before = AudioManager::instance->starts;
+        button(s, card + "Sound/Switch").click();
+        EXPECT_EQ(AudioManager::instance->starts, before + 1) << "one click as sound goes off";
+        button(s, card + "Music/Switch").click();
+        button(s, card + "Tutorial/Switch").click();
+        s.frames(30);
+        EXPECT_FALSE(AudioManager::instance->soundtrackSource->isPlaying());
+        EXPECT_EQ(at(s, card + "Sound/Switch").getComponent<engine::Animator>()->currentStateName(),
+                  "off");
+    }
+    GameSession again(phone);
+    EXPECT_FALSE(AudioManager::instance->soundOn);
+    EXPECT_FALSE(AudioManager::instance->musicOn);
+    EXPECT_FALSE(TutorialManager::instance->tutorialOn);
+    ASSERT_TRUE(again.startRun());
+    again.frames(120);
+    EXPECT_FALSE(ToastManager::instance->shownText()) << "no hints with the tutorial off";
 }
 
 }  // namespace
