@@ -28,14 +28,13 @@
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "support/LargestWave.h"
 #include "support/MedianReporter.h"
 
 namespace {
 
 constexpr int kFrames = 120;  // timed frames of one run: the nearest enemies are still walking
 constexpr int kRepetitions = 5;
-// The largest wave of the table: seven enemies on each side.
-constexpr const char* kLargestWave = "1,2,1,3,1,3,1-1,3,4,1,2,1,1";
 
 struct Fight {
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::inMemory();
@@ -50,31 +49,13 @@ struct Fight {
         s.app = sidestrike::gameInfo();
         engine = std::make_unique<engine::Engine>(s);
         engine->setDrawing(false);
-        engine::World& w = engine->world();
-        w.loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
-        engine->step();
-        GameManager::instance->bossMode = true;  // the benchmark sends its own wave
-        GameManager::instance->loadGame();
-        for (int i = 0; i < 600 && GameManager::instance->state() != GameState::Playing; ++i)
-            engine->step();
-        engine::GameObject* director = w.find("MasterGenerator");
-        auto* waves = director ? director->getComponent<MasterGenerator>() : nullptr;
-        if (!waves || !CharacterController::player) std::abort();
-        waves->waveString = kLargestWave;
-        waves->sendWave(false);
+        benchsupport::startLargestWave(*engine);
         for (int i = 0; i < 8; ++i)
             engine->step();
     }
 
-    // The player dashes again as soon as it stands; a dash that reaches its stopper leaves it
-    // standing rather than staggering, so it never stops.
     void frame() {
-        CharacterController* p = CharacterController::player.get();
-        if (p && p->playerState() == PlayerState::Standing && p->actionQueue.empty()) {
-            p->lastHitProcced = true;
-            p->hitButtonPressed(toTheRight);
-            toTheRight = !toTheRight;
-        }
+        benchsupport::dashAgain(toTheRight);
         engine->step();
     }
 

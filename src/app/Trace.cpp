@@ -93,6 +93,8 @@ void Trace::record(engine::World& world) {
     const DemoScript* lightning = DemoScript::instance.get();
     line["bolts"] = lightning ? lightning->activeBoltsObj.size() : 0;
     line["branches"] = lightning ? lightning->branchesObj.size() : 0;
+
+    presentation_.record(line);
     out_ << line.dump() << '\n';
 }
 

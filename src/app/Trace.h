@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "app/TracePresentation.h"
 
 namespace engine {
 class World;
@@ -35,6 +36,7 @@ private:
     nlohmann::ordered_json labelChanges(engine::World& world);
     std::unordered_map<std::uint64_t, std::string> labelTexts_;
     std::unordered_map<std::uint64_t, std::string> seenTexts_;  // kept to reuse its storage
+    TracePresentation presentation_;
 };
 
 }  // namespace sidestrike

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "interface/CameraManager.h"
 #include "interface/FloatingText.h"
 #include "interface/ItemWheel.h"
 #include "interface/UIPopup.h"
@@ -66,6 +67,7 @@ void UIManager::onCreate() {
 void UIManager::onFirstFrame() {
     if (deviceIdText)
         deviceIdText->setText(engine::deviceUniqueIdentifier(world().app().deviceSalt));
+    if (CameraManager::instance) CameraManager::instance->flash({1, 1, 1, 1}, 1);
 }
 
 void UIManager::openScreen(UIScreen* screen, bool isBack) {

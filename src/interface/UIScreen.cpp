@@ -1,5 +1,6 @@
 #include "interface/UIScreen.h"
 
+#include "interface/AudioManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIPopup.h"
 #include "platform/animation/Animator.h"
@@ -60,6 +61,7 @@ void UIScreen::play(const char* state) {
 
 void UIScreen::open() {
     if (isOpen) return;
+    if (AudioManager::instance) AudioManager::instance->playButtonSound();
     if (UIManager* manager = UIManager::instance.get()) manager->openScreen(this, false);
 }
 
@@ -72,6 +74,7 @@ void UIScreen::close() {
     // A screen on its way out takes no more taps: a button pressed during the close clip would
     // open a screen that the clip's end then replaces or buries.
     takeTaps(false);
+    if (AudioManager::instance) AudioManager::instance->playButtonSound();
     play("Close");
 }
 

@@ -1,6 +1,8 @@
 // HatManager's part in the fight: the hat on the player fighter, its block of a fatal blow, and
 // the hat flying off. What the block does beyond the hat is the fight's, which `fight` carries
 // out.
+#include "interface/AudioManager.h"
+#include "interface/CameraManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemDrop.h"
@@ -24,6 +26,7 @@ bool HatManager::blockProc(ItemFight& fight) {
     const auto r = static_cast<float>(random.range(0, 100));
     if (!(blockChance() > r)) return false;
     dropHat(fight);
+    if (AudioManager::instance) AudioManager::instance->playShield();
     fight.hatBlocked();
     const auto r2 = static_cast<float>(random.range(0, 100));
     UIManager* ui = UIManager::instance.get();
@@ -31,7 +34,9 @@ bool HatManager::blockProc(ItemFight& fight) {
         if (ui) ui->newFloatingText("", 1);
         return true;
     }
+    if (AudioManager::instance) AudioManager::instance->playLightning();
     if (ui) ui->newFloatingText("", 2);
+    if (CameraManager::instance) CameraManager::instance->flash({0, 0, 0, 1}, 1);
     fight.lightningOnEveryEnemy();
     return true;
 }

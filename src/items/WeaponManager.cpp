@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "interface/AudioManager.h"
 #include "items/Carousel.h"
 #include "items/ItemNames.h"
 #include "items/UpgradeSale.h"
@@ -16,6 +17,19 @@
 #include "platform/render/SpriteRenderer.h"
 
 engine::Ref<WeaponManager> WeaponManager::instance;
+
+namespace {
+
+// The audio manager plays the selected weapon's clips, which only this catalogue knows.
+std::shared_ptr<engine::SoundClip> selectedWeaponClip(bool swing) {
+    WeaponManager* weapons = WeaponManager::instance.get();
+    if (!weapons) return nullptr;
+    return swing ? weapons->getSwingSound() : weapons->getHitSound();
+}
+
+const bool weaponClipsHooked = (AudioManager::weaponClip = &selectedWeaponClip, true);
+
+}  // namespace
 std::optional<Move> WeaponManager::lastHitAnimation;
 
 namespace {

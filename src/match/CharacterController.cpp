@@ -1,7 +1,10 @@
 #include "match/CharacterController.h"
 
+#include "interface/AudioManager.h"
+#include "interface/CameraManager.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
+#include "match/Constants.h"
 #include "match/GameManager.h"
 #include "match/InputManager.h"
 #include "match/NpcGenerator.h"
@@ -175,6 +178,7 @@ void CharacterController::hit() {
         enemyHit();
         return;
     }
+    if (AudioManager::instance) AudioManager::instance->playSwingSound();
     setSpeed(3);
     duration3 = world().clock().time() + 0.4;
     if (WeaponManager* weapons = WeaponManager::instance.get())
@@ -236,6 +240,8 @@ void CharacterController::arriveAtStopper() {
     playerState_ = PlayerState::RecoveringAfterMiss;
     const float recovery = HatManager::instance ? HatManager::instance->getRecoveryTime() : 0.75f;
     duration = world().clock().time() + recovery;
+    if (CameraManager::instance)
+        CameraManager::instance->flash(Constants::missedColor, Constants::missedFlashSpeed);
 }
 
 void CharacterController::killEnemyInReach() {
@@ -298,6 +304,7 @@ void CharacterController::animHit() {
         return;
     }
     state_ = ActionCode::BlowLanded;
+    if (AudioManager::instance) AudioManager::instance->playHitSound();
     if (WeaponManager* weapons = WeaponManager::instance.get()) {
         PlayerFight fight;
         weapons->hitMoment(fight);

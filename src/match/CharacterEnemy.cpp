@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interface/AudioManager.h"
+#include "interface/CameraManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
@@ -97,6 +99,8 @@ void CharacterController::enemyTriggered(engine::Component& other) {
     PlayerFight fight;
     const bool blocked = HatManager::instance && HatManager::instance->blockProc(fight);
     if (!blocked) {
+        if (CameraManager::instance)
+            CameraManager::instance->toggleGrayscale(true, {0, 0, 0, 0.6f});
         if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
         hit();
         if (engine::Animator* a = p->anim.get()) a->setEnabled(false);
@@ -191,6 +195,10 @@ engine::Sequence CharacterController::die(bool end) {
 void CharacterController::enemyAnimHit() {
     CharacterController* p = thePlayer();
     state_ = ActionCode::BlowLanded;
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        audio->playEnding();
+        audio->playSoundTrack("");
+    }
     if (p) {
         if (engine::Animator* a = p->anim.get()) a->setEnabled(true);
     }

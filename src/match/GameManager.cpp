@@ -8,6 +8,9 @@
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "economy/WideNumbers.h"
+#include "interface/AudioManager.h"
+#include "interface/CameraManager.h"
+#include "interface/ToastManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
 #include "items/HatManager.h"
@@ -39,6 +42,20 @@ const auto registration = engine::registerComponent<GameManager>("GameManager")
                               .operation("loadGame", &GameManager::loadGame)
                               .operation("changeState", &GameManager::changeState);
 
+constexpr engine::Color kWhite{1, 1, 1, 1};
+
+PitchRule pitchRuleOf(GameState state) {
+    switch (state) {
+        case GameState::BossFight:
+            return PitchRule::BossFight;
+        case GameState::BossFightClosing:
+        case GameState::BossFightLost:
+            return PitchRule::BossOver;
+        default:
+            return PitchRule::FollowTime;
+    }
+}
+
 constexpr float kZoom = 34;  // the camera's half-height during play, world units
 
 void show(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -55,6 +72,7 @@ void GameManager::onFirstFrame() {
     if (!world().hasPrefs()) return;
     engine::Prefs& prefs = world().prefs();
     currentLevel = prefs.getInt("currentLevel", 0);
+    if (AudioManager::instance) AudioManager::instance->playSoundTrack("menu");
     if (prefs.getInt("converted", 0) == 0) convertOldPrefs();
 }
 
@@ -117,12 +135,16 @@ void GameManager::setState(GameState newState) {
     // The interface pauses only a run in play; it learns that from here rather than asking the
     // match, which it must not know.
     if (UIManager* ui = UIManager::instance.get()) ui->runInPlay = newState == GameState::Playing;
+    if (AudioManager* audio = AudioManager::instance.get())
+        audio->pitchRule = pitchRuleOf(newState);
 }
 
 void GameManager::loadGame() {
     if (state_ == GameState::Loading) return;
     newGame();
+    if (ToastManager::instance) ToastManager::instance->close(true);
     setState(GameState::Loading);
+    if (AudioManager::instance) AudioManager::instance->playSoundTrack("game");
     const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
     show(gameHighscoreText, std::to_string(best));
     show(gameScoreText, "0");
@@ -140,6 +162,7 @@ void GameManager::newGame() {
     difficulty = Constants::endlessStartingDifficulty;
     if (HatManager::instance) HatManager::instance->dropped = false;
     runOver_ = false;
+    if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
 }
 
 engine::Sequence GameManager::loadGameMode() {
@@ -162,8 +185,15 @@ engine::Sequence GameManager::loadGameMode() {
     if (p) {
         if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
     }
+    if (AudioManager::instance) AudioManager::instance->playStarting();
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");
+    if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
+    if (ToastManager* toasts = ToastManager::instance.get()) {
+        toasts->newToast("Click right or left side of the screen to attack", 3, 0);
+        toasts->newToast("If you attack too early you will need to wait to be able to attack again",
+                         4, 1);
+    }
 }
 
 void GameManager::loadBackground() {
@@ -220,6 +250,12 @@ void GameManager::gameOver() {
     if (runOver_) return;
     runOver_ = true;
     setState(GameState::UI);
+    if (CameraManager::instance) CameraManager::instance->toggleGrayscale(false, {1, 1, 1, 0});
+    if (ToastManager* toasts = ToastManager::instance.get()) {
+        toasts->close(true);
+        toasts->newToast("Visit Items screen from main menu to get new weapons and hats", 5, 1);
+    }
+    if (AudioManager::instance) AudioManager::instance->playSoundTrack("menu");
     // The balance and the statistics of the run reach the store together or not at all.
     engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();

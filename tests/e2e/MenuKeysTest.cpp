@@ -51,6 +51,8 @@ TEST(MenuKeys, EveryMenuScreenIsReachableWithoutAPointer) {
     key(s, Key::Down);
     EXPECT_EQ(focused(s), "Shop") << "nothing further down: the focus stays";
     key(s, Key::Tab);
+    EXPECT_EQ(focused(s), "Options") << "the corner button comes last";
+    key(s, Key::Tab);
     EXPECT_EQ(focused(s), "Play") << "Tab goes round";
     key(s, Key::Tab);
     key(s, Key::Return);

@@ -66,7 +66,9 @@ public:
         if (scale != 1.0f && scale != kSlowed && scale != kPaused)
             return "time scale " + std::to_string(scale);
         if (ui.paused != (scale == kPaused)) return "paused and the time scale disagree";
-        if (ui.paused && current != ui.pauseScreen.get())
+        // The options may open over the pause screen, and only over it.
+        const bool overPause = current->isPopup && current->previousScreen == ui.pauseScreen;
+        if (ui.paused && current != ui.pauseScreen.get() && !overPause)
             return "paused under " + current->gameObject().name;
         if (s.game().state() == GameState::Playing && !s.player())
             return "a run in play without a player";

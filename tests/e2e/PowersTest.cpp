@@ -47,7 +47,7 @@ struct PoweredGame {
 TEST(Powers, ABerserkKillsTheFacingSideByLightningAndCountsEveryKillOnce) {
     Device phone;
     PoweredGame g(phone);
-    g.weaponLevels(50, 50, 50);
+    g.weaponLevels(20, 50, 100);  // 100 points each: every chance fires
     ASSERT_TRUE(g.s.startRun());
     ASSERT_TRUE(g.s.until([&] { return DemoScript::instance->branchesObj.empty(); }));
     // Three or more enemies coming from the right, while the left side has some too.
@@ -74,7 +74,7 @@ TEST(Powers, ABerserkKillsTheFacingSideByLightningAndCountsEveryKillOnce) {
 TEST(Powers, PausingInSlowedTimeKeepsThePauseAndResumingSlowsAgain) {
     Device phone;
     PoweredGame g(phone);
-    g.weaponLevels(0, 0, 50);
+    g.weaponLevels(0, 0, 100);
     ASSERT_TRUE(g.s.startRun());
     ASSERT_TRUE(g.s.until([&] { return g.s.nearest(-1) < 20; }));
     g.s.input().queueKey(engine::Key::Right);

@@ -63,6 +63,7 @@ void AudioSystem::advance(double realSeconds) {
     const auto frames = std::min(static_cast<std::size_t>(whole), mix_.size() / 2);
     device_->render(std::span<float>(mix_.data(), 2 * frames));
     framesRendered_ += frames;
+    lastFrames_ = frames;
 }
 
 void AudioSystem::render(std::span<float> interleavedStereo) {

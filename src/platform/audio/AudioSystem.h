@@ -40,6 +40,11 @@ public:
     // device if need be. For tests and measurements.
     void render(std::span<float> interleavedStereo);
     std::uint64_t framesRendered() const { return framesRendered_; }
+    // Loopback only: what the latest advance() mixed, interleaved stereo; empty before the
+    // first. A test listens to a whole run through it, frame by frame.
+    std::span<const float> lastMix() const {
+        return std::span<const float>(mix_.data(), 2 * lastFrames_);
+    }
 
     // A voice for an audio source, to be given back with releaseVoice; null if the device
     // has no source left (OpenAL Soft offers 256) or no device opens. Not owned by the caller.
@@ -58,6 +63,7 @@ private:
     std::vector<float> mix_;  // one frame's longest mix, made when the device opens
     double owedFrames_ = 0;   // the fraction of a frame not yet rendered
     std::uint64_t framesRendered_ = 0;
+    std::size_t lastFrames_ = 0;
 };
 
 }  // namespace engine

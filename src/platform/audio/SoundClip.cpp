@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SongRecipe.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synthesiser.h"
 #include "platform/audio/WavReader.h"
@@ -36,7 +37,34 @@ std::string readRecipe(const std::filesystem::path& file) {
 
 std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file) {
     if (file.extension() == ".wav") return fromPcm(readWav(file));
-    return fromPcm(synthesise(parseSoundRecipe(readRecipe(file), file.string())));
+    if (file.extension() == ".song") {
+        auto renderer =
+            std::make_shared<SongRenderer>(parseSongRecipe(readRecipe(file), file.string()));
+        return later([renderer] { return renderer->step(); },
+                     [renderer] { return renderer->take(); });
+    }
+    return later([recipe = parseSoundRecipe(readRecipe(file), file.string())] {
+        return synthesise(recipe);
+    });
+}
+
+std::shared_ptr<SoundClip> SoundClip::later(std::function<bool()> step,
+                                            std::function<Pcm()> finish) {
+    auto clip = later(std::move(finish));
+    clip->pendingStep_ = std::move(step);
+    return clip;
+}
+
+bool SoundClip::prepare() const {
+    if (!pending_) return true;
+    if (!pendingStep_ || pendingStep_()) render();
+    return !pending_;
+}
+
+std::shared_ptr<SoundClip> SoundClip::later(std::function<Pcm()> make) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->pending_ = std::move(make);
+    return clip;
 }
 
 std::shared_ptr<SoundClip> SoundClip::fromPcm(Pcm pcm) {
@@ -51,7 +79,7 @@ std::shared_ptr<SoundClip> SoundClip::fromPcm(Pcm pcm) {
 
 void SoundClip::registerKind(Resources& resources) {
     if (!resources.hasKind<SoundClip>()) {
-        resources.registerKind<SoundClip>({".sound", ".wav"}, &SoundClip::load);
+        resources.registerKind<SoundClip>({".sound", ".song", ".wav"}, &SoundClip::load);
     }
 }
 
@@ -65,6 +93,7 @@ SoundClip::~SoundClip() {
 }
 
 unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const {
+    render();
     if (!device || pcm_.samples.empty()) return 0;
     std::erase_if(copies_, [](const Copy& c) { return c.device.expired(); });
     for (const Copy& c : copies_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,10 @@ namespace engine {
 
 class AudioDevice;
 
-// A sound to play, from content/: a WAV file (.wav) or a recipe for the synthesiser (.sound,
-// see SoundRecipe.h), which is rendered when the clip loads. The clip keeps its samples; the
+// A sound to play, from content/: a WAV file (.wav), a recipe for the synthesiser (.sound, see
+// SoundRecipe.h) or a song (.song, see SongRecipe.h). A recipe is read when the clip loads, so
+// that a broken one stops the game at once, but rendered only when its samples are first needed
+// (a song takes a while, and most clips wait long to be heard). The clip keeps its samples; the
 // copy a device plays from (an OpenAL buffer) is made the first time a voice on that device
 // takes the clip, and freed with the clip or with the device, whichever goes first.
 class SoundClip : public Resource {
@@ -32,9 +35,23 @@ public:
     SoundClip(const SoundClip&) = delete;
     SoundClip& operator=(const SoundClip&) = delete;
 
-    const Pcm& pcm() const { return pcm_; }
-    int rate() const { return pcm_.rate; }
-    double seconds() const { return pcm_.seconds(); }
+    const Pcm& pcm() const {
+        render();
+        return pcm_;
+    }
+    int rate() const { return pcm().rate; }
+    double seconds() const { return pcm().seconds(); }
+    // Whether the samples have been made yet.
+    bool rendered() const { return !pending_; }
+    // A clip whose samples `make` renders the first time they are asked for.
+    static std::shared_ptr<SoundClip> later(std::function<Pcm()> make);
+    // A clip made a step at a time: `step` does a share of the work and says whether it is all
+    // done, `finish` does the rest and gives the samples.
+    static std::shared_ptr<SoundClip> later(std::function<bool()> step,
+                                            std::function<Pcm()> finish);
+    // Does one share of the rendering still to do, if any; true once the samples are made. A
+    // player about to need the clip calls it once a frame to spread the work.
+    bool prepare() const;
 
     // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
     // refuses. Not once a frame: the first use allocates.
@@ -47,7 +64,16 @@ private:
         unsigned int buffer = 0;
     };
 
-    Pcm pcm_;
+    void render() const {
+        if (!pending_) return;
+        pcm_ = pending_();
+        pending_ = nullptr;
+        pendingStep_ = nullptr;
+    }
+
+    mutable Pcm pcm_;
+    mutable std::function<Pcm()> pending_;
+    mutable std::function<bool()> pendingStep_;
     mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
 };
 

@@ -38,15 +38,19 @@ Label::~Label() {
 void Label::release() {
     if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    if (outline_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(outline_);
+    outline_ = nullptr;
     width_ = height_ = 0;
+    outlineW_ = outlineH_ = 0;
 }
 
 Vec2 Label::renderedSize() const {
     return {static_cast<float>(width_), static_cast<float>(height_)};
 }
 
-void Label::render(int pixelSize, const WidgetDraw& ctx) {
+void Label::render(int pixelSize, int outline, const WidgetDraw& ctx) {
     release();
+    renderedOutline_ = outline;
     ++renders_;
     renderedText_ = text;
     renderedSize_ = pixelSize;
@@ -56,7 +60,19 @@ void Label::render(int pixelSize, const WidgetDraw& ctx) {
     if (text.empty()) return;
     TTF_Font* font = Fonts::instance().font(pixelSize, bold);
     if (!font) return;
-    // White glyphs, coloured by the texture's colour when drawn.
+    texture_ = glyphs(font, ctx, width_, height_);
+    if (outline > 0 && texture_) {
+        // SDL2_ttf draws the outline as the glyphs' rim grown by `outline` pixels on every
+        // side; the plain glyphs are drawn over it. The font is shared by every label of its
+        // size, so the outline is taken off again.
+        TTF_SetFontOutline(font, outline);
+        outline_ = glyphs(font, ctx, outlineW_, outlineH_);
+        TTF_SetFontOutline(font, 0);
+    }
+}
+
+// White glyphs, coloured by the texture's colour when drawn; null if SDL refuses.
+SDL_Texture* Label::glyphs(TTF_Font* font, const WidgetDraw& ctx, int& width, int& height) const {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') == std::string::npos) {
@@ -65,14 +81,15 @@ void Label::render(int pixelSize, const WidgetDraw& ctx) {
         TTF_SetFontWrappedAlign(font, wrappedAlign(alignment.horizontal));
         surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     }
-    if (!surface) return;
-    texture_ = SDL_CreateTextureFromSurface(ctx.renderer, surface);
-    if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        width_ = surface->w;
-        height_ = surface->h;
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        width = surface->w;
+        height = surface->h;
     }
     SDL_FreeSurface(surface);
+    return texture;
 }
 
 void Label::draw(const WidgetDraw& ctx) {
@@ -82,9 +99,12 @@ void Label::draw(const WidgetDraw& ctx) {
     if (size < 1) size = 1;
     if (size > kLargestPixelSize) size = kLargestPixelSize;
     const int pixelSize = static_cast<int>(std::lround(size));
+    const int outline =
+        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.scale))) : 0;
     if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||
-        renderedAlign_ != alignment.horizontal || renderedText_ != text) {
-        render(pixelSize, ctx);
+        renderedAlign_ != alignment.horizontal || renderedText_ != text ||
+        renderedOutline_ != outline) {
+        render(pixelSize, outline, ctx);
     }
     const Color c = drawnColor(ctx.alpha);
     if (!texture_ || !(c.a > 0)) return;
@@ -100,6 +120,14 @@ void Label::draw(const WidgetDraw& ctx) {
     // Glyphs on whole pixels stay sharp.
     const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_,
                        height_};
+    if (outline_) {
+        const Color o = outlineColor;
+        const SDL_Rect rim{dst.x - renderedOutline_, dst.y - renderedOutline_, outlineW_,
+                           outlineH_};
+        SDL_SetTextureColorMod(outline_, channelByte(o.r), channelByte(o.g), channelByte(o.b));
+        SDL_SetTextureAlphaMod(outline_, channelByte(o.a * c.a));
+        SDL_RenderCopy(ctx.renderer, outline_, nullptr, &rim);
+    }
     SDL_SetTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
     SDL_SetTextureAlphaMod(texture_, channelByte(c.a));
     SDL_RenderCopy(ctx.renderer, texture_, nullptr, &dst);
@@ -112,6 +140,8 @@ const auto registration = registerComponent<Label>("Label")
                               .field("fontSize", &Label::fontSize)
                               .field("bold", &Label::bold)
                               .field("alignment", &Label::alignment)
+                              .field("outlineWidth", &Label::outlineWidth)
+                              .field("outlineColor", &Label::outlineColor)
                               .operation("setText", &Label::setText);
 }  // namespace
 

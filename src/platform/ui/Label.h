@@ -7,6 +7,7 @@
 #include "platform/ui/Widget.h"
 
 struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -20,6 +21,10 @@ public:
     float fontSize = 32;  // the em height, reference pixels
     bool bold = false;
     TextAlignment alignment;
+    // A rim of `outlineColor` round every glyph, reference pixels wide; 0 draws none. It keeps
+    // dark text readable on a dark picture.
+    float outlineWidth = 0;
+    Color outlineColor{1, 1, 1, 1};
 
     ~Label() override;
 
@@ -32,10 +37,14 @@ public:
     void draw(const WidgetDraw& context) override;
 
 private:
-    void render(int pixelSize, const WidgetDraw& context);
+    void render(int pixelSize, int outline, const WidgetDraw& context);
+    SDL_Texture* glyphs(TTF_Font* font, const WidgetDraw& context, int& width, int& height) const;
     void release();
 
     SDL_Texture* texture_ = nullptr;  // owned; belongs to the target of generation textureTarget_
+    SDL_Texture* outline_ = nullptr;  // owned, like texture_; the rim, drawn first
+    int renderedOutline_ = 0;         // screen pixels
+    int outlineW_ = 0, outlineH_ = 0;
     std::uint64_t textureTarget_ = 0;
     std::string renderedText_;
     int renderedSize_ = 0;  // 0: nothing rendered yet

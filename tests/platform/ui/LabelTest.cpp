@@ -161,3 +161,33 @@ TEST(Label, ScaledAwayToNothingItDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Label, AnOutlineRimsDarkTextInItsOwnColour) {
+    uitest::UiWorld ui;
+    Label& l = label(ui, "MISSED!", 48);
+    l.color = {0, 0, 0, 1};
+    ui.engine.step();
+    const ScreenRect rect = l.getComponent<engine::UiRect>()->screenRect();
+    EXPECT_EQ(inkIn(ui, rect).count, 0) << "black on black shows nothing";
+
+    l.outlineWidth = 3;
+    l.outlineColor = {0, 1, 0, 1};
+    ui.engine.step();
+    const Ink rim = inkIn(ui, rect);
+    EXPECT_GT(rim.count, 300) << "the rim shows round the glyphs";
+    bool green = true;
+    for (int y = rim.top; y <= rim.bottom; ++y) {
+        for (int x = rim.left; x <= rim.right; ++x) {
+            const Color c = ui.at(x, y);
+            green = green && c.r < 0.01f && c.b < 0.01f;
+        }
+    }
+    EXPECT_TRUE(green);
+    EXPECT_EQ(l.renderCount(), 2u);
+    ui.engine.step();
+    EXPECT_EQ(l.renderCount(), 2u) << "the rim is rendered with the text, not every frame";
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "interface/AudioManager.h"
+
+#include "interface/Toggler.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+engine::Ref<AudioManager> AudioManager::instance;
+AudioManager::WeaponClip AudioManager::weaponClip = nullptr;
+
+namespace {
+
+using AM = AudioManager;
+
+const auto registration = engine::registerComponent<AudioManager>("AudioManager")
+                              .field("soundToggler", &AM::soundToggler)
+                              .field("musicToggler", &AM::musicToggler)
+                              .field("buttonClip", &AM::buttonClip)
+                              .field("scrollClip", &AM::scrollClip)
+                              .field("menuClip", &AM::menuClip)
+                              .field("gameClip", &AM::gameClip)
+                              .field("bossMusic", &AM::bossMusic)
+                              .field("startingClip", &AM::startingClip)
+                              .field("endingClip", &AM::endingClip)
+                              .field("shieldClip", &AM::shieldClip)
+                              .field("lightningClip", &AM::lightningClip)
+                              .field("drainClip", &AM::drainClip)
+                              .field("slowClip", &AM::slowClip)
+                              .field("spiderClips", &AM::spiderClips)
+                              .field("gruntClips", &AM::gruntClips)
+                              .field("hitSource", &AM::hitSource)
+                              .field("swingSource", &AM::swingSource)
+                              .field("soundtrackSource", &AM::soundtrackSource)
+                              .field("effect1Source", &AM::effect1Source)
+                              .field("effect2Source", &AM::effect2Source)
+                              .operation("toggleSound", &AM::toggleSound)
+                              .operation("toggleMusic", &AM::toggleMusic)
+                              .operation("playSoundTrack", &AM::playSoundTrack)
+                              .operation("playButtonSound", &AM::playButtonSound)
+                              .operation("playScrollSound", &AM::playScrollSound)
+                              .operation("playSwingSound", &AM::playSwingSound)
+                              .operation("playHitSound", &AM::playHitSound)
+                              .operation("playGruntSound", &AM::playGruntSound)
+                              .operation("playStarting", &AM::playStarting)
+                              .operation("playEnding", &AM::playEnding)
+                              .operation("playShield", &AM::playShield)
+                              .operation("playLightning", &AM::playLightning)
+                              .operation("playDrain", &AM::playDrain)
+                              .operation("playSlow", &AM::playSlow)
+                              .operation("playSpiderSound", &AM::playSpiderSound)
+                              .operation("playSpiderDeath", &AM::playSpiderDeath);
+
+constexpr std::size_t kKeptStarts = 16;
+
+}  // namespace
+
+void turnSwitch(Toggler* toggler, bool on) {
+    if (!toggler || !toggler->animator) return;
+    engine::GameObject& o = toggler->animator->gameObject();
+    const engine::Vec3 e = o.localEulerAngles();
+    o.setLocalEulerAngles({e.x, e.y, on ? 180.0f : 0.0f});
+}
+
+void AudioManager::onCreate() {
+    engine::claimNewestInstance(instance, this);
+    initialize();
+}
+
+void AudioManager::onDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void AudioManager::initialize() {
+    audioSource = getComponent<engine::AudioSource>();
+    if (world().hasPrefs()) {
+        soundOn = world().prefs().getInt("soundOn", 1) == 1;
+        musicOn = world().prefs().getInt("musicOn", 1) == 1;
+    }
+    turnSwitch(soundToggler.get(), soundOn);
+    turnSwitch(musicToggler.get(), musicOn);
+    if (soundToggler) soundToggler->update(soundOn);
+    if (musicToggler) musicToggler->update(musicOn);
+}
+
+void AudioManager::writeSwitch(const char* key, bool on) {
+    if (world().hasPrefs()) world().prefs().setInt(key, on ? 1 : 0);
+}
+
+void AudioManager::toggleSound() {
+    playButtonSound();
+    soundOn = !soundOn;
+    writeSwitch("soundOn", soundOn);
+    if (soundToggler) soundToggler->update(soundOn);
+}
+
+void AudioManager::toggleMusic() {
+    playButtonSound();
+    musicOn = !musicOn;
+    engine::AudioSource* music = soundtrackSource.get();
+    if (!musicOn) {
+        // A track change still fading would otherwise start its clip with the switch off.
+        stopAllSequences();
+        if (music) music->stop();
+        writeSwitch("musicOn", false);
+    } else {
+        if (music) {
+            music->clip = menuClip;
+            music->play();
+            record("soundtrackSource", menuClip);
+        }
+        writeSwitch("musicOn", true);
+    }
+    if (musicToggler) musicToggler->update(musicOn);
+}
+
+void AudioManager::playSoundTrack(const std::string& name) {
+    if (activeSoundTrack && *activeSoundTrack == name) return;
+    activeSoundTrack = name;
+    if (!musicOn) return;
+    stopAllSequences();
+    startSequence("changeTrack", changeTrack(name));
+}
+
+std::shared_ptr<engine::SoundClip> AudioManager::trackNamed(const std::string& name) const {
+    if (name == "menu") return menuClip;
+    if (name == "game") return gameClip;
+    if (name == "boss") return bossMusic;
+    return nullptr;
+}
+
+engine::Sequence AudioManager::changeTrack(std::string name) {
+    float target = 1;
+    const engine::Clock& clock = world().clock();
+    const std::shared_ptr<engine::SoundClip> clip = trackNamed(name);
+    while (soundtrackSource && soundtrackSource->volume > 0) {
+        // A song takes long to make: a share of it each frame of the fade-out keeps the frames
+        // short.
+        if (clip) clip->prepare();
+        engine::AudioSource& music = *soundtrackSource;
+        music.setVolume(music.volume - static_cast<float>(clock.deltaTime()));
+        co_await engine::nextFrame();
+    }
+    engine::AudioSource* music = soundtrackSource.get();
+    if (!music) co_return;
+    music->setVolume(0);
+    target = 1;
+    music->clip = clip;
+    music->play();
+    if (clip) record("soundtrackSource", clip);
+    while (soundtrackSource && soundtrackSource->volume < target) {
+        engine::AudioSource& m = *soundtrackSource;
+        m.setVolume(m.volume + static_cast<float>(clock.deltaTime()));
+        co_await engine::nextFrame();
+    }
+    if (soundtrackSource) soundtrackSource->setVolume(target);
+}
+
+void AudioManager::record(const char* role, const std::shared_ptr<engine::SoundClip>& clip) {
+    ++starts;
+    recentStarts.push_back({role, clip ? clip->name : ""});
+    if (recentStarts.size() > kKeptStarts) recentStarts.erase(recentStarts.begin());
+}
+
+void AudioManager::play(engine::AudioSource* source, const std::shared_ptr<engine::SoundClip>& clip,
+                        const char* role) {
+    if (!soundOn || !source) return;
+    source->clip = clip;
+    source->play();
+    record(role, clip);
+}
+
+void AudioManager::playButtonSound() {
+    play(audioSource.get(), buttonClip, "audioSource");
+}
+
+void AudioManager::playScrollSound() {
+    play(audioSource.get(), scrollClip, "audioSource");
+}
+
+void AudioManager::playSwingSound() {
+    if (!soundOn) return;
+    play(swingSource.get(), weaponClip ? weaponClip(true) : nullptr, "swingSource");
+}
+
+void AudioManager::playHitSound() {
+    if (!soundOn) return;
+    play(hitSource.get(), weaponClip ? weaponClip(false) : nullptr, "hitSource");
+}
+
+// Nothing in the fight asks for a grunt; an authored event that does gets the weapon's swing.
+void AudioManager::playGruntSound() {
+    playSwingSound();
+}
+
+void AudioManager::playStarting() {
+    play(effect1Source.get(), startingClip, "effect1Source");
+}
+
+void AudioManager::playEnding() {
+    play(effect1Source.get(), endingClip, "effect1Source");
+}
+
+// The two power sounds are crossed on purpose: a block plays the clip named for lightning and
+// lightning the one named for the shield; the clips are authored with that in mind.
+void AudioManager::playShield() {
+    play(effect1Source.get(), lightningClip, "effect1Source");
+}
+
+void AudioManager::playLightning() {
+    play(effect2Source.get(), shieldClip, "effect2Source");
+}
+
+void AudioManager::playDrain() {
+    play(effect1Source.get(), drainClip, "effect1Source");
+}
+
+void AudioManager::playSlow() {
+    play(effect2Source.get(), slowClip, "effect2Source");
+}
+
+void AudioManager::playSpiderSound() {
+    if (!soundOn || spiderClips.size() < 2) return;
+    const int last = static_cast<int>(spiderClips.size()) - 2;
+    const int i = world().random().range(0, last + 1);
+    play(effect1Source.get(), spiderClips[static_cast<std::size_t>(i)], "effect1Source");
+}
+
+void AudioManager::playSpiderDeath() {
+    if (!soundOn || spiderClips.empty()) return;
+    play(effect1Source.get(), spiderClips.back(), "effect1Source");
+}
+
+void AudioManager::onFrame() {
+    if (!soundOn) return;
+    float music = 1, effects = 1;
+    switch (pitchRule) {
+        case PitchRule::BossFight:
+            effects = 0.3f;
+            break;
+        case PitchRule::BossOver:
+            break;
+        case PitchRule::FollowTime:
+            music = effects = world().clock().timeScale();
+            break;
+    }
+    if (engine::AudioSource* m = soundtrackSource.get()) m->setPitch(music);
+    for (engine::Ref<engine::AudioSource>* s :
+         {&hitSource, &swingSource, &effect1Source, &effect2Source}) {
+        if (engine::AudioSource* source = s->get()) source->setPitch(effects);
+    }
+}
+
+engine::AudioSource* AudioManager::interfaceSource() const {
+    return audioSource.get();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/time/Sequence.h"
+
+namespace engine {
+class AudioSource;
+class SoundClip;
+}  // namespace engine
+
+class Toggler;
+
+// Which pitch the sources take each frame. The game controller tells it whenever its state
+// changes: the interface does not know the match.
+enum class PitchRule : std::uint8_t {
+    FollowTime,  // every source but the interface one at the global time scale
+    BossFight,   // effects slowed to 0.3, music at 1
+    BossOver,    // everything at 1
+};
+
+// The game's music and sound effects: six sources with fixed roles, the two switches of the
+// options, the music that changes tracks with a fade, and the pitch that follows the game's speed.
+// Everything else asks for sounds here and never touches a source.
+class AudioManager : public engine::Component {
+public:
+    // The newest manager created, while it lives.
+    static engine::Ref<AudioManager> instance;
+    // The selected weapon's clips (`swing` true: a swing, else a hit). The weapon catalogue lives
+    // above the interface and fills this in when it is linked in; null gives no sound.
+    using WeaponClip = std::shared_ptr<engine::SoundClip> (*)(bool swing);
+    static WeaponClip weaponClip;
+
+    bool soundOn = true;
+    bool musicOn = true;
+    engine::Ref<Toggler> soundToggler;
+    engine::Ref<Toggler> musicToggler;
+    std::shared_ptr<engine::SoundClip> buttonClip;
+    std::shared_ptr<engine::SoundClip> scrollClip;
+    std::shared_ptr<engine::SoundClip> menuClip;
+    std::shared_ptr<engine::SoundClip> gameClip;
+    std::shared_ptr<engine::SoundClip> bossMusic;
+    std::shared_ptr<engine::SoundClip> startingClip;
+    std::shared_ptr<engine::SoundClip> endingClip;
+    std::shared_ptr<engine::SoundClip> shieldClip;
+    std::shared_ptr<engine::SoundClip> lightningClip;
+    std::shared_ptr<engine::SoundClip> drainClip;
+    std::shared_ptr<engine::SoundClip> slowClip;
+    std::vector<std::shared_ptr<engine::SoundClip>> spiderClips;  // the last one is its death cry
+    std::vector<std::shared_ptr<engine::SoundClip>> gruntClips;
+    engine::Ref<engine::AudioSource> hitSource;
+    engine::Ref<engine::AudioSource> swingSource;
+    engine::Ref<engine::AudioSource> soundtrackSource;
+    engine::Ref<engine::AudioSource> effect1Source;
+    engine::Ref<engine::AudioSource> effect2Source;
+    // The last track asked for; none at first, so that any first request is carried out.
+    std::optional<std::string> activeSoundTrack;
+    PitchRule pitchRule = PitchRule::FollowTime;
+
+    void toggleSound();
+    void toggleMusic();
+    void playSoundTrack(const std::string& name);
+
+    void playButtonSound();
+    void playScrollSound();
+    void playSwingSound();
+    void playHitSound();
+    void playGruntSound();
+    void playStarting();
+    void playEnding();
+    void playShield();
+    void playLightning();
+    void playDrain();
+    void playSlow();
+    void playSpiderSound();
+    void playSpiderDeath();
+
+    engine::AudioSource* interfaceSource() const;
+
+    // Every clip started, by source role, for the trace: how many so far and the latest few.
+    struct Started {
+        std::string source;
+        std::string clip;
+    };
+    std::uint64_t starts = 0;
+    std::vector<Started> recentStarts;
+
+protected:
+    void onCreate() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+private:
+    void initialize();
+    void play(engine::AudioSource* source, const std::shared_ptr<engine::SoundClip>& clip,
+              const char* role);
+    void record(const char* role, const std::shared_ptr<engine::SoundClip>& clip);
+    void writeSwitch(const char* key, bool on);
+    engine::Sequence changeTrack(std::string name);
+    std::shared_ptr<engine::SoundClip> trackNamed(const std::string& name) const;
+
+    engine::Ref<engine::AudioSource> audioSource;
+};
+
+// Turns a switch widget's object to show its state before its first clip has run.
+void turnSwitch(Toggler* toggler, bool on);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/Pcm.h"
+#include "platform/audio/SoundRecipe.h"
+
+namespace engine {
+
+// A song recipe (.song): a loop of a few instruments playing step patterns, rendered by the
+// synthesiser. The top lines give the loop, then each `track NAME` line opens an instrument:
+// its sound is a sound recipe (see SoundRecipe.h) and its `notes` lines give what it plays.
+//
+//   tempo 128          beats per minute, 40 to 300; required
+//   steps 4            steps per beat, 1 to 8; default 4 (sixteenth notes)
+//   bars 16            bars of four beats before the loop repeats, 1 to 64; required
+//   volume 0.8         level of the whole mix, 0 to 1; default 1
+//
+//   track kick
+//   wave sine          ... any sound recipe setting; `length` is the longest a note rings
+//   notes x . . . x . . .
+//
+// A note is one token a step: `x` plays the sound as written, a note name (C4, Eb3, Bb2; A4 is
+// 440 Hz; flats only, since '#' starts a comment) plays it at that pitch (a glide keeps its
+// shape) for as long as it is held and then over its decay, `.` holds the note before it for one
+// step more and `-` is a rest. A track's notes are read as one list over all its `notes` lines and
+// repeat until the loop ends, so a one-bar beat under a sixteen-bar melody is one line. Sounds that
+// ring past the end of the loop come back at its start, so it loops without a seam.
+struct SongNote {
+    int step = 0;   // from the start of the loop
+    int steps = 1;  // how many steps it is held
+    double hz = 0;  // 0: the sound's own pitch
+};
+
+struct SongTrack {
+    std::string name;
+    SoundRecipe sound;
+    std::vector<SongNote> notes;  // one pass of its pattern
+    int patternSteps = 0;         // length of one pass
+};
+
+struct SongRecipe {
+    double tempo = 0;
+    int steps = 4;
+    int bars = 0;
+    double volume = 1;
+    std::vector<SongTrack> tracks;
+
+    int totalSteps() const { return bars * 4 * steps; }
+    double stepSeconds() const { return 60.0 / tempo / steps; }
+};
+
+// Throws ContentError "name:line: what is wrong".
+SongRecipe parseSongRecipe(std::string_view text, std::string_view name);
+// Mono samples at 48000 frames per second, the same on every run.
+Pcm renderSong(const SongRecipe& song);
+
+// The same rendering a track at a time, so that a song can be made over several frames
+// rather than in one long one.
+class SongRenderer {
+public:
+    explicit SongRenderer(SongRecipe song);
+    // Mixes the next few notes (a few seconds of sound); true once all are mixed.
+    bool step();
+    // The finished samples, mixing whatever is left first.
+    Pcm take();
+
+private:
+    // Adds one note that starts at step `at`; returns a measure of the work it took.
+    std::size_t mixNote(const SongTrack& track, const SongNote& note, int at);
+
+    SongRecipe song_;
+    std::vector<float> mix_;
+    std::size_t next_ = 0;                        // the track being mixed
+    int pass_ = 0;                                // the pass through its pattern
+    std::size_t note_ = 0;                        // the note of the pass
+    std::map<std::pair<double, int>, Pcm> made_;  // the track's sounds, by pitch and length
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/SongRecipe.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/resources/ContentError.h"
+#include "support/TempContent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kMusic = fs::path(SIDESTRIKE_SOURCE_CONTENT) / "Sounds/Music";
+
+double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t k = from; k < from + count; ++k)
+        sum += (s[k] / 32768.0) * (s[k] / 32768.0);
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+double dbfs(double level) {
+    return 20 * std::log10(std::max(level, 1e-9));
+}
+
+// For listening while composing: SIDESTRIKE_WAV_DIR=/tmp/x writes each loop there.
+void writeWav(const fs::path& file, const engine::Pcm& pcm) {
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(pcm.rate));
+    u32(static_cast<std::uint32_t>(pcm.rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(pcm.samples.data()), bytes);
+}
+
+// Each track of the game loops for at least 30 s at a healthy level, never clips, has no gap of
+// silence, and jumps no more at its loop point than it usually does from sample to sample.
+TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
+    for (const char* name : {"menu", "game", "boss"}) {
+        SCOPED_TRACE(name);
+        const auto clip = engine::SoundClip::load(kMusic / (std::string(name) + ".song"));
+        EXPECT_FALSE(clip->rendered()) << "a song waits to be heard before it is made";
+        const engine::Pcm& pcm = clip->pcm();
+        const std::vector<std::int16_t>& s = pcm.samples;
+        ASSERT_EQ(pcm.channels, 1);
+        EXPECT_GE(pcm.seconds(), 30.0);
+        if (const char* dir = std::getenv("SIDESTRIKE_WAV_DIR"))
+            writeWav(fs::path(dir) / (std::string(name) + ".wav"), pcm);
+
+        int peak = 0;
+        for (const std::int16_t v : s)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_LT(peak, 32767) << "clipped";
+        const double level = dbfs(rms(s, 0, s.size()));
+        EXPECT_GT(level, -24.0);
+        EXPECT_LT(level, -8.0);
+        // Never a gap: every twentieth of a second has something playing.
+        const auto window = static_cast<std::size_t>(pcm.rate / 20);
+        double quietest = 1;
+        for (std::size_t at = 0; at + window <= s.size(); at += window)
+            quietest = std::min(quietest, rms(s, at, window));
+        EXPECT_GT(dbfs(quietest), -40.0) << "a gap of silence";
+
+        std::vector<int> steps;
+        for (std::size_t k = 1; k < s.size(); ++k)
+            steps.push_back(std::abs(s[k] - s[k - 1]));
+        std::sort(steps.begin(), steps.end());
+        const int usual = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::abs(s.front() - s.back()), usual) << "a click where it loops";
+        std::printf(
+            "%s: %.2f s, peak %.1f dBFS, level %.1f dBFS, quietest 50 ms %.1f dBFS, "
+            "loop jump %d (99.9%% of steps below %d)\n",
+            name, pcm.seconds(), dbfs(peak / 32768.0), level, dbfs(quietest),
+            std::abs(s.front() - s.back()), usual);
+    }
+}
+
+TEST(Songs, BrokenSongsNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bars 4\ntrack a\nwave noise\nlength 1\nnotes x\n", "song: 'tempo' is required"},
+        {"tempo 120\nbars 4\ntrack a\nwave noise\nlength 1\nnotes x H4\n",
+         "song:6: unknown note 'H4'"},
+        {"tempo 120\nbars 4\ntrack a\nwave sine\nlength 1\nnotes x\n", "no 'freq'"},
+        {"tempo 120\nbars 4\ntrack a\nwave noise\nlength 1\nnoise 3\nnotes x\n", "song:6"},
+        {"tempo 120\nbars 4\nloud 1\n", "song:3: unknown setting 'loud'"},
+        {"tempo 120\nbars 4\n", "song: a song needs at least one track"},
+    };
+    for (const Case& c : cases) {
+        try {
+            engine::parseSongRecipe(c.text, "song");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << e.what() << " for " << c.text;
+        }
+    }
+}
+
+TEST(Songs, NotesFallOnTheirStepsAndRingIntoTheNextPass) {
+    // A held note, and a beep on the last step of a one-bar loop whose tail comes back at the
+    // start.
+    const engine::SongRecipe song = engine::parseSongRecipe(
+        "tempo 120\nsteps 4\nbars 1\ntrack beep\nwave sine\nfreq 440\nlength 0.3\n"
+        "notes - - A5 . . - - - - - - - - - - x\n",
+        "song");
+    ASSERT_EQ(song.tracks.size(), 1u);
+    ASSERT_EQ(song.tracks[0].notes.size(), 2u);
+    EXPECT_DOUBLE_EQ(song.tracks[0].notes[0].hz, 880.0);
+    EXPECT_EQ(song.tracks[0].notes[0].steps, 3);
+    const engine::Pcm pcm = engine::renderSong(song);
+    EXPECT_EQ(pcm.frames(), 96000u);  // four beats at 120 per minute
+    const std::size_t last = static_cast<std::size_t>(15 * 0.125 * 48000);
+    EXPECT_GT(rms(pcm.samples, last, 2000), 0.1);
+    EXPECT_GT(rms(pcm.samples, 1000, 2000), 0.1) << "the tail wraps round";
+    EXPECT_GT(rms(pcm.samples, 2 * 6000 + 1000, 2000), 0.1) << "the held note";
+    EXPECT_LT(rms(pcm.samples, 40000, 2000), 1e-6) << "silent in between";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Songs, MadeAStepAtATimeASongIsTheSame) {
+    const auto whole = engine::SoundClip::load(kMusic / "game.song");
+    const auto stepped = engine::SoundClip::load(kMusic / "game.song");
+    int steps = 0;
+    while (!stepped->prepare())
+        ++steps;
+    EXPECT_GT(steps, 10) << "spread over many frames";
+    EXPECT_TRUE(stepped->rendered());
+    EXPECT_EQ(stepped->pcm().samples, whole->pcm().samples);
+}
+
+}  // namespace
