@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "interface/AudioManager.h"
 #include "items/CarouselShopItem.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
@@ -105,6 +106,9 @@ void Carousel::instantiate(const char* kind, const char* templatePath,
         }
     }
     currentIndex = count - 1 - viewedPosition;
+    // The viewed item is centred already: a fill brings nothing new to the front, so it makes no
+    // wheel click.
+    previousIndex = currentIndex;
     findReferences();
 
     // At once, not at the end of the frame: the new entries take the old ones' places now.
@@ -248,6 +252,7 @@ void Carousel::Moving() {
 }
 
 void Carousel::OnNewItem() {
+    if (AudioManager::instance) AudioManager::instance->playScrollSound();
     if (currentIndex < 0 || currentIndex >= count) return;
     const CarouselItem* centred = items[static_cast<std::size_t>(currentIndex)].carouselItem.get();
     if (!centred) return;

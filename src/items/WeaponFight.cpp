@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "economy/WideNumbers.h"
+#include "interface/AudioManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemDrop.h"
@@ -76,6 +77,7 @@ std::int64_t WeaponManager::drainSouls(bool effectKill) {
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
     const float level = info ? static_cast<float>(info->upgradableValues[kSoulDrain]) : 0.0f;
     if (!chance(hatBonus + 5.0f * level)) return base;
+    if (AudioManager::instance) AudioManager::instance->playDrain();
     if (!effectKill && UIManager::instance) UIManager::instance->newFloatingText("", 4);
     return saturatingAdd(base, base);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "e2e/GameSession.h"
+#include "interface/AudioManager.h"
+#include "interface/CameraManager.h"
 #include "interface/FloatingText.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
@@ -80,6 +82,8 @@ TEST(Powers, PausingInSlowedTimeKeepsThePauseAndResumingSlowsAgain) {
     g.s.input().queueKey(engine::Key::Right);
     ASSERT_TRUE(g.s.until([&] { return g.s.game().minionsKilled > 0; }, 120));
     EXPECT_FLOAT_EQ(g.s.world().clock().timeScale(), 0.6f);
+    EXPECT_TRUE(CameraManager::instance->tintShown()) << "slowed time washes the game green";
+    EXPECT_EQ(AudioManager::instance->recentStarts.back().clip, "slow");
     g.s.ui().pause();
     g.s.frames(5);
     EXPECT_FLOAT_EQ(g.s.world().clock().timeScale(), 0.0001f);
@@ -91,6 +95,7 @@ TEST(Powers, PausingInSlowedTimeKeepsThePauseAndResumingSlowsAgain) {
     const double end = g.s.world().clock().time() + 2.0;
     ASSERT_TRUE(g.s.until([&] { return g.s.world().clock().time() > end; }, 400));
     EXPECT_FLOAT_EQ(g.s.world().clock().timeScale(), 1.0f);
+    EXPECT_FALSE(CameraManager::instance->tintShown());
 }
 
 TEST(Powers, ABlockWithLightningKillsTheRightSideFirstAndTheTouchingEnemyOnce) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "e2e/GameSession.h"
+#include "interface/AudioManager.h"
 #include "interface/FloatingText.h"
 #include "items/Carousel.h"
 #include "items/CarouselShopItem.h"
@@ -173,6 +174,13 @@ TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
     ASSERT_EQ(w.count, 4);
     ASSERT_EQ(w.currentIndex, 3);
     std::vector<int> centred;
+    const auto clicks = [] {
+        int n = 0;
+        for (const AudioManager::Started& started : AudioManager::instance->recentStarts)
+            n += started.clip == "scroll" ? 1 : 0;
+        return n;
+    };
+    const int clicksBefore = clicks();
     // Leftwards, three spacings, slowly: the entries to the right come in one by one.
     drag(s, 1100, 310, -3 * w.spacing(), 8, &centred);
     std::vector<int> changes;
@@ -180,6 +188,8 @@ TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
         if (i == 0 ? centred[i] != 3 : centred[i] != centred[i - 1]) changes.push_back(centred[i]);
     }
     EXPECT_EQ(changes, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(clicks() - clicksBefore, 3)
+        << "one wheel click for each entry that comes to the front";
     ASSERT_TRUE(shop.settled("ShopScreen"));
     EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Sabre");
     EXPECT_EQ(WeaponManager::instance->selectedWeapon, "Sabre");
