@@ -1,8 +1,10 @@
 #include "app/Trace.h"
 
+#include <typeindex>
+#include <typeinfo>
+
 #include <nlohmann/json.hpp>
 
-#include "app/GameObjects.h"
 #include "economy/EconomyManager.h"
 #include "interface/FloatingText.h"
 #include "interface/UIManager.h"
@@ -11,6 +13,7 @@
 #include "lightning/DemoScript.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Label.h"
 
 namespace sidestrike {
@@ -23,9 +26,43 @@ nlohmann::ordered_json fighter(const CharacterController& c) {
 
 }  // namespace
 
+// One walk a frame over every object of the running scenes, in hierarchy order, for the fighters
+// and the labels. A test of the registered type, not a cast or a type name: the walk passes every
+// object of the lightning's pool, thousands of them, in every frame of a traced run.
+void Trace::collect(engine::World& world) {
+    fighters_.clear();
+    labels_.clear();
+    walkStack_.clear();
+    const engine::ComponentRegistry& types = engine::ComponentRegistry::instance();
+    static const engine::ComponentType* const fighterType =
+        types.byType(std::type_index(typeid(CharacterController)));
+    static const engine::ComponentType* const labelType =
+        types.byType(std::type_index(typeid(engine::Label)));
+    const std::vector<engine::Scene*> scenes = world.scenes();
+    for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
+        const auto& roots = (*s)->roots;
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+            walkStack_.push_back(r->get());
+    }
+    while (!walkStack_.empty()) {
+        const engine::GameObject* o = walkStack_.back();
+        walkStack_.pop_back();
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            engine::Component& c = o->component(i);
+            if (c.type() == fighterType)
+                fighters_.push_back(static_cast<CharacterController*>(&c));
+            else if (c.type() == labelType)
+                labels_.push_back(static_cast<engine::Label*>(&c));
+        }
+        for (std::size_t i = o->childCount(); i-- > 0;)
+            walkStack_.push_back(&o->child(i));
+    }
+}
+
 Trace::Trace(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
 
 void Trace::record(engine::World& world) {
+    collect(world);
     nlohmann::ordered_json line;
     line["frame"] = world.clock().frameCount();
     line["time"] = world.clock().time();
@@ -55,7 +92,7 @@ void Trace::record(engine::World& world) {
     }
 
     nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
-    for (const CharacterController* c : componentsOfRunningScenes<CharacterController>(world)) {
+    for (const CharacterController* c : fighters_) {
         if (c->isPlayer) continue;
         nlohmann::ordered_json e = fighter(*c);
         const engine::HandleId id = engine::Ref<engine::GameObject>(&c->gameObject()).id();
@@ -84,7 +121,7 @@ void Trace::record(engine::World& world) {
         }
     }
     line["floatingTexts"] = std::move(texts);
-    line["labels"] = labelChanges(world);
+    line["labels"] = labelChanges();
 
     const WeaponManager* weapons = WeaponManager::instance.get();
     const std::optional<int> effect = weapons ? weapons->playingEffect() : std::nullopt;
@@ -111,13 +148,13 @@ std::string objectPath(const engine::GameObject& object) {
 
 // Every label whose text changed since the last record, a label seen for the first time
 // included, in hierarchy order: prices, "MAXED", messages, counters.
-nlohmann::ordered_json Trace::labelChanges(engine::World& world) {
+nlohmann::ordered_json Trace::labelChanges() {
     nlohmann::ordered_json labels = nlohmann::ordered_json::array();
     seenTexts_.clear();
     // The device identifier is the player's identity with the setup server: never written out.
     const engine::Label* deviceId =
         UIManager::instance ? UIManager::instance->deviceIdText.get() : nullptr;
-    for (engine::Label* label : componentsOfRunningScenes<engine::Label>(world)) {
+    for (engine::Label* label : labels_) {
         if (label == deviceId) continue;
         const engine::HandleId id = engine::Ref<engine::Label>(label).id();
         const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;

@@ -9,9 +9,12 @@
 #include <nlohmann/json.hpp>
 #include "app/TracePresentation.h"
 
+class CharacterController;
 namespace engine {
+class GameObject;
+class Label;
 class World;
-}
+}  // namespace engine
 
 namespace sidestrike {
 
@@ -32,8 +35,13 @@ private:
     std::vector<std::uint64_t> slotStarts_;  // FloatingText::starts per slot at the last record
     const void* slotsOwner_ = nullptr;       // the interface manager those counts came from
 
+    void collect(engine::World& world);
+    std::vector<CharacterController*> fighters_;
+    std::vector<engine::Label*> labels_;
+    std::vector<const engine::GameObject*> walkStack_;
+
     // Labels: the text each living label had at the last record, by handle.
-    nlohmann::ordered_json labelChanges(engine::World& world);
+    nlohmann::ordered_json labelChanges();
     std::unordered_map<std::uint64_t, std::string> labelTexts_;
     std::unordered_map<std::uint64_t, std::string> seenTexts_;  // kept to reuse its storage
     TracePresentation presentation_;

@@ -349,16 +349,26 @@ TEST_F(Headless, TheTraceShowsTheShopsPricesAndItsMessages) {
         EXPECT_EQ(line.find("DeviceId"), std::string::npos) << "the device identifier stays out";
 }
 
+// The sanitised build runs about fifty times slower: there fewer runs make the same point within
+// the test's time.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kBotRuns = 6;
+#else
+constexpr int kBotRuns = 20;
+#endif
+
 TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
     const auto play = [&](const std::string& name) {
         const fs::path store = dir / (name + ".sqlite");
-        const Result r = run("--headless --bot --runs 20 --seed 1 --prefs " + store.string() +
-                             " --trace " + (dir / (name + ".jsonl")).string());
+        const Result r =
+            run("--headless --bot --runs " + std::to_string(kBotRuns) + " --seed 1 --prefs " +
+                store.string() + " --trace " + (dir / (name + ".jsonl")).string());
         EXPECT_EQ(r.status, 0) << r.output;
         return run("--print-prefs --prefs " + store.string()).output;
     };
     const std::string stored = play("first");
-    EXPECT_NE(stored.find("deaths=20\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("deaths=" + std::to_string(kBotRuns) + "\n"), std::string::npos)
+        << stored;
     EXPECT_NE(stored.find("minionKills="), std::string::npos) << stored;
     EXPECT_NE(stored.find("soulsCollected="), std::string::npos) << stored;
     EXPECT_EQ(play("second"), stored);

@@ -341,6 +341,7 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component,
         afterList_.push_back(&c);
     }
     unstarted_.emplace_back(&c);
+    mayStart_ = true;
     if (buildDepth_ > 0 || !object.activeInHierarchy_) return;
     c.created_ = true;
     call(c, &Component::onCreate);
@@ -389,6 +390,7 @@ void World::activationChanged(GameObject& root) {
     };
     if (now) {
         update();
+        mayStart_ = true;
         runCreateAndEnable(root);
         return;
     }
@@ -411,6 +413,7 @@ void World::activationChanged(GameObject& root) {
 }
 
 void World::enabledChanged(Component& c) {
+    if (c.enabled_) mayStart_ = true;
     if (!c.object_ || !c.object_->activeInHierarchy_ || !c.created_ || c.pendingDestroy_) return;
     call(c, c.enabled_ ? &Component::onEnable : &Component::onDisable);
 }
@@ -560,17 +563,23 @@ void World::beginFrame(double realSeconds) {
 }
 
 void World::runFirstFrames() {
+    if (!mayStart_) return;
+    mayStart_ = false;  // hooks of this walk that make or wake components set it again
     const std::uint64_t frame = clock_.frameCount();
+    bool born = false;  // one was born too late for this frame: it starts in a later one
     // Indexes, not iterators: hooks may add components, which wait for the next frame.
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i].get();
-        if (!c || c->started_ || c->bornFrame_ >= frame || !c->enabled_ ||
-            !c->object_->activeInHierarchy_) {
+        if (!c || c->started_) continue;
+        if (c->bornFrame_ >= frame) {
+            born = true;
             continue;
         }
+        if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
         c->started_ = true;
         if (c->hooks_ & hooks::kFirstFrame) call(*c, &Component::onFirstFrame);
     }
+    if (born) mayStart_ = true;
     std::erase_if(unstarted_, [](const Ref<Component>& r) {
         const Component* c = r.get();
         return !c || c->started_;

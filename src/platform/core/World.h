@@ -247,6 +247,10 @@ private:
     // The components whose first frame has not come yet, of every type, in creation order: the
     // first frame is also when a component starts taking part in the other two phases.
     std::vector<Ref<Component>> unstarted_;
+    // Whether one of them may have become ready since the last first-frame walk (made, enabled,
+    // its object activated, or born in a frame now past). A pool of thousands of inactive objects
+    // (the lightning's) would otherwise be walked every frame for nothing.
+    bool mayStart_ = true;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<PendingLoad> pendingLoads_;

@@ -30,10 +30,19 @@ Vec2 RenderSystem::size() const {
 }
 
 void RenderSystem::addRenderer(Renderer2D& renderer) {
+    renderer.renderSlot_ = renderers_.size();
     renderers_.emplace_back(&renderer);
 }
+// The list's order means nothing (drawing sorts by order, depth and age), so the last renderer
+// takes the place of the one that goes: a scene of thousands going at once stays linear.
 void RenderSystem::removeRenderer(const Renderer2D& renderer) {
-    std::erase_if(renderers_, [&](const Ref<Renderer2D>& x) { return !x || x.get() == &renderer; });
+    const std::size_t slot = renderer.renderSlot_;
+    if (slot >= renderers_.size() || renderers_[slot].get() != &renderer) return;
+    if (slot + 1 != renderers_.size()) {
+        renderers_[slot] = renderers_.back();
+        if (Renderer2D* moved = renderers_[slot].get()) moved->renderSlot_ = slot;
+    }
+    renderers_.pop_back();
 }
 void RenderSystem::addCamera(Camera& camera) {
     cameras_.emplace_back(&camera);
@@ -52,7 +61,6 @@ void RenderSystem::draw() {
     if (!target_.valid()) return;
     SDL_Renderer* r = target_.renderer();
     const Vec2 screen = size();
-    std::erase_if(renderers_, [](const Ref<Renderer2D>& x) { return !x; });
     std::erase_if(cameras_, [](const Ref<Camera>& x) { return !x; });
 
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -75,7 +83,7 @@ void RenderSystem::draw() {
         scratch_.clear();
         for (const Ref<Renderer2D>& ref : renderers_) {
             const Renderer2D* x = ref.get();
-            if (!x->isActiveAndEnabled() || x->layer < 0 || x->layer > 31) continue;
+            if (!x || !x->isActiveAndEnabled() || x->layer < 0 || x->layer > 31) continue;
             if (!(static_cast<unsigned>(camera->cullingMask) &
                   (1u << static_cast<unsigned>(x->layer))))
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -38,7 +39,9 @@ protected:
     void onDestroy() override;
 
 private:
+    friend class RenderSystem;
     std::uint64_t creationIndex_ = 0;
+    std::size_t renderSlot_ = 0;  // its place in the render system's list, while listed
 };
 
 }  // namespace engine
