@@ -49,6 +49,19 @@ void collect(GameObject& object, CanvasGroup* menu, float alpha, bool interactab
         collect(object.child(i), menu, alpha, interactable, false, out);
 }
 
+// The menu's own rule for a wheel that lies outside its tree: fully faded in and unlocked, up
+// to its canvas.
+bool shownAndUnlocked(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o != &object && o->getComponent<Canvas>()) return true;
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(&o->component(i));
+            if (g && g->enabled() && (!g->interactable || g->alpha < 0.999f)) return false;
+        }
+    }
+    return true;
+}
+
 Vec2 centre(const ScreenRect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
@@ -96,7 +109,9 @@ void FocusNavigator::findLiveMenu(GameObject& canvas) {
 
 void FocusNavigator::findWheel(CanvasGroup& menu) {
     KeyWheel* wheel = menu.wheel.get();
-    if (!wheel || !wheel->enabled() || !wheel->gameObject().activeInHierarchy()) return;
+    if (!wheel || !wheel->enabled() || !wheel->gameObject().activeInHierarchy() ||
+        !shownAndUnlocked(wheel->gameObject()))
+        return;
     wheel_ = wheel;
     Button* b = wheel->focusButton();
     if (!b || !b->enabled() || !b->interactable || !b->gameObject().activeInHierarchy()) return;

@@ -190,8 +190,16 @@ TEST(Focus, AMenuWithAWheelHandsItTheSidewaysArrowsAndFocusesItsCentre) {
     press(ui, Key::Right);
     EXPECT_EQ(wheel.steps.size(), 3u);
     EXPECT_EQ(focusedIndex(ui, m), 1);
-    // Under a menu on top, neither.
+    // Fading, or locked, it takes nothing either.
     row.panel->setActive(true);
+    row.group->alpha = 0.5f;
+    press(ui, Key::Right);
+    row.group->alpha = 1;
+    row.group->interactable = false;
+    press(ui, Key::Right);
+    EXPECT_EQ(wheel.steps.size(), 3u);
+    row.group->interactable = true;
+    // Under a menu on top, neither.
     const Menu popup = menu(ui, shop, "popup", {{0, 0}}, 0);
     ui.engine.step();
     press(ui, Key::Right);
