@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/ui/KeyWheel.h"
 
 // The shop wheel as the interface sees it: the interface knows no items, so the wheel (in the
-// items) answers for refilling itself with one catalogue or the other.
-class ItemWheel : public engine::Component {
+// items) answers for refilling itself with one catalogue or the other. The shop's menu hands it
+// the sideways arrows.
+class ItemWheel : public engine::KeyWheel {
 public:
     // Rebuilds every entry from the weapon catalogue, centred on the viewed weapon.
     virtual void showWeapons() = 0;

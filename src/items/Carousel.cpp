@@ -13,6 +13,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiRect.h"
@@ -91,6 +92,7 @@ void Carousel::instantiate(const char* kind, const char* templatePath,
                            const std::map<std::string, Info, std::less<>>& infos,
                            const std::string& viewed) {
     type = kind;
+    stepTo_ = -1;
     // The map's indexes in order; content without gaps makes position and index the same.
     std::vector<const Info*> byPosition;
     for (const auto& [index, name] : indexes) {
@@ -267,9 +269,14 @@ void Carousel::OnNewItem() {
 void Carousel::onFrame() {
     if (!scroller) findReferences();
     // The finger leads while it is down; the wheel glides only once it lets go.
-    if (world().hasInput() && world().input().pointerHeld()) return;
+    if (world().hasInput() && world().input().pointerHeld()) {
+        stepTo_ = -1;
+        return;
+    }
+    if (stepTo_ == currentIndex || stepTo_ >= count) stepTo_ = -1;
+    const int resting = stepTo_ >= 0 ? stepTo_ : currentIndex;
     const float p = contentPosition();
-    const float target = origin() + spacing() * static_cast<float>(currentIndex);
+    const float target = origin() + spacing() * static_cast<float>(resting);
     const float k = std::min(1.0f, kGlideRate * static_cast<float>(world().clock().deltaTime()));
     if (p != target) setContentPosition(p + (target - p) * k);
 }
@@ -278,4 +285,17 @@ CarouselShopItem* Carousel::currentShopItem() const {
     if (currentIndex < 0 || currentIndex >= count) return nullptr;
     return dynamic_cast<CarouselShopItem*>(
         items[static_cast<std::size_t>(currentIndex)].carouselItem.get());
+}
+
+void Carousel::step(int side) {
+    // Slots run against the screen: the entry to the right of the centre is the slot below.
+    const int to = (stepTo_ >= 0 ? stepTo_ : currentIndex) - side;
+    if (to < 0 || to >= count || !gameObject().activeInHierarchy()) return;
+    stepTo_ = to;
+}
+
+engine::Button* Carousel::focusButton() const {
+    if (currentIndex < 0 || currentIndex >= count) return nullptr;
+    const engine::GameObject* entry = items[static_cast<std::size_t>(currentIndex)].button.get();
+    return entry ? entry->getComponent<engine::Button>() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Handle.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class ScrollView;
 class UiRect;
@@ -62,6 +63,14 @@ public:
     void showWeapons() override;
     void showHats() override;
 
+    // One entry toward `side` on the screen (1: the next catalogue index, on the right), by
+    // the glide a drag released on that neighbour gets, so the new-item step comes as the
+    // neighbour passes within half a spacing of the centre. A key during the glide steps on
+    // from where it is headed; at either end nothing happens.
+    void step(int side) override;
+    // The centred entry's button: the menu's focus stands on it for the wheel.
+    engine::Button* focusButton() const override;
+
     // The shop entry of the centred slot, or null.
     CarouselShopItem* currentShopItem() const;
     // Pixels between neighbouring entries on this screen (width x screenRatio).
@@ -94,4 +103,5 @@ private:
     engine::UiRect* contentRect() const;
 
     bool unsettled_ = false;  // filled while hidden: laid out when it shows
+    int stepTo_ = -1;         // the slot a key sent the glide to, until it is centred
 };

@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "e2e/GameSession.h"
+#include "e2e/MenuKeys.h"
 #include "platform/device/Application.h"
-#include "platform/ui/Canvas.h"
 
 namespace {
 
 using e2e::Device;
+using e2e::focused;
 using e2e::GameSession;
+using e2e::key;
+using e2e::ringShown;
+using e2e::settledOn;
 using engine::Key;
-
-// The menu's keyboard focus: the name of the focused button, or "" when none is.
-std::string focused(GameSession& s) {
-    const engine::GameObject* canvas = s.world().find("Canvas");
-    const engine::Canvas* c = canvas ? canvas->getComponent<engine::Canvas>() : nullptr;
-    const engine::Button* b = c ? c->focus().focused() : nullptr;
-    return b ? b->gameObject().name : "";
-}
-bool ringShown(GameSession& s) {
-    return s.world().find("Canvas")->getComponent<engine::Canvas>()->focus().ringShown();
-}
-
-void key(GameSession& s, Key k) {
-    s.input().queueKey(k);
-    s.frames(1);
-}
-
-// Until the current screen is `name`, open and taking keys.
-bool settledOn(GameSession& s, const std::string& name) {
-    return s.until(
-        [&] { return s.screen() == name && s.ui().currentScreen->isOpen && !focused(s).empty(); },
-        600);
-}
 
 TEST(MenuKeys, EveryMenuScreenIsReachableWithoutAPointer) {
     Device phone;

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/KeyWheel.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
@@ -48,6 +49,19 @@ void collect(GameObject& object, CanvasGroup* menu, float alpha, bool interactab
         collect(object.child(i), menu, alpha, interactable, false, out);
 }
 
+// The menu's own rule for a wheel that lies outside its tree: fully faded in and unlocked, up
+// to its canvas.
+bool shownAndUnlocked(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o != &object && o->getComponent<Canvas>()) return true;
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(&o->component(i));
+            if (g && g->enabled() && (!g->interactable || g->alpha < 0.999f)) return false;
+        }
+    }
+    return true;
+}
+
 Vec2 centre(const ScreenRect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
@@ -79,12 +93,32 @@ void FocusNavigator::findLiveMenu(GameObject& canvas) {
     if (menu_ != top) {
         menu_ = top;
         focus_ = nullptr;
+        onWheel_ = false;
     }
+    wheel_ = nullptr;
+    wheelButton_ = nullptr;
+    if (top) findWheel(*top);
+    // The wheel turns under the focus: the focus stays on whichever entry is centred now.
+    if (onWheel_ && wheelButton_) focus_ = wheelButton_;
     if (!top || indexOfFocus() >= 0) return;
     focus_ = candidates_.front().button;
     for (const Candidate& c : candidates_) {
         if (c.button == top->firstFocus) focus_ = c.button;
     }
+}
+
+void FocusNavigator::findWheel(CanvasGroup& menu) {
+    KeyWheel* wheel = menu.wheel.get();
+    if (!wheel || !wheel->enabled() || !wheel->gameObject().activeInHierarchy() ||
+        !shownAndUnlocked(wheel->gameObject()))
+        return;
+    wheel_ = wheel;
+    Button* b = wheel->focusButton();
+    if (!b || !b->enabled() || !b->interactable || !b->gameObject().activeInHierarchy()) return;
+    const auto* rect = b->getComponent<UiRect>();
+    if (!rect) return;
+    wheelButton_ = b;
+    candidates_.push_back({wheelButton_, rect->screenRect()});
 }
 
 void FocusNavigator::move(Vec2 direction) {
@@ -127,13 +161,20 @@ void FocusNavigator::frame(GameObject& canvas, const Input& input) {
         {Key::Up, {0, -1}}, {Key::Down, {0, 1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
     for (const auto& a : arrows) {
         if (!input.keyDown(a.key)) continue;
-        if (showing_) move(a.direction);
+        const bool sideways = a.key == Key::Left || a.key == Key::Right;
+        if (KeyWheel* wheel = wheel_.get(); wheel && sideways) {
+            wheel->step(a.key == Key::Right ? 1 : -1);
+            if (wheelButton_) focus_ = wheelButton_;
+        } else if (showing_) {
+            move(a.direction);
+        }
         showing_ = true;
     }
     if (input.keyDown(Key::Tab)) {
         if (showing_) next();
         showing_ = true;
     }
+    onWheel_ = wheelButton_ && focus_ == wheelButton_;
     if (input.keyDown(Key::Return) || input.keyDown(Key::Space)) {
         showing_ = true;
         // Last: the press may close this menu, or load another scene.

@@ -14,6 +14,7 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Input;
+class KeyWheel;
 
 // Menus without a touch screen or a mouse; every canvas has one. Each frame, after the canvas
 // has handed out the touches, it finds the canvas's live menu: the last canvas group in
@@ -28,6 +29,11 @@ class Input;
 // The focus ring, an outline around the focused button, shows from the first of these keys and
 // hides at the next touch or click; the first arrow or Tab only shows it where it is. With no
 // live menu (a fight) the keys are left alone, and the arrows strike.
+//
+// A menu that names a wheel (CanvasGroup::wheel, shown) hands it Left and Right: each steps
+// the wheel one entry, at once, and puts the focus on its centred entry, which the focus keeps
+// while the wheel turns, so that Return presses the entry that is in the middle now. The
+// entry is also reached by Up, Down and Tab (after the menu's own buttons).
 class FocusNavigator {
 public:
     static constexpr Color kRingColor{1, 0.82f, 0.25f, 1};
@@ -59,6 +65,8 @@ private:
         ScreenRect rect;
     };
     void findLiveMenu(GameObject& canvas);
+    // The live menu's wheel, when it shows; its centred entry joins the candidates.
+    void findWheel(CanvasGroup& menu);
     void move(Vec2 direction);
     void next();
     int indexOfFocus() const;
@@ -66,6 +74,9 @@ private:
     Ref<CanvasGroup> menu_;
     Ref<Button> focus_;
     bool showing_ = false;
+    Ref<KeyWheel> wheel_;      // the live menu's wheel, shown
+    Ref<Button> wheelButton_;  // its centred entry, as this frame found it
+    bool onWheel_ = false;     // the focus was on the wheel's entry at the end of last frame
     std::vector<Candidate> candidates_;  // the live menu's pressable buttons, hierarchy order
     std::vector<Seen> seen_;  // kept between frames so that steady frames allocate nothing
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/KeyWheel.h"
 
 using engine::Key;
 using engine::Vec2;
@@ -125,6 +126,85 @@ TEST(Focus, OnlyTheTopMenuFullyShownTakesTheKeys) {
     below.group->interactable = false;
     ui.engine.step();
     EXPECT_EQ(focus(ui).focused(), nullptr) << "a locked menu takes no keys";
+}
+
+// A row of entries that counts its steps and turns only when told: the centre is its focus.
+class Wheel : public engine::KeyWheel {
+public:
+    std::vector<int> steps;
+    std::vector<engine::Button*> entries;
+    int centre = 0;
+    void step(int side) override { steps.push_back(side); }
+    engine::Button* focusButton() const override {
+        return entries.empty() ? nullptr : entries[static_cast<std::size_t>(centre)];
+    }
+};
+
+TEST(Focus, AMenuWithAWheelHandsItTheSidewaysArrowsAndFocusesItsCentre) {
+    uitest::UiWorld ui;
+    Shop& shop = ui.world.createObject("Shop").addComponent<Shop>();
+    // Two buttons above, and beside the menu's panel a wheel of three entries below them.
+    const Menu m = menu(ui, shop, "menu", {{-150, 200}, {150, 200}}, 1);
+    const Menu row = menu(ui, shop, "row", {{-250, -100}, {0, -100}, {250, -100}}, -1);
+    Wheel& wheel = row.panel->addComponent<Wheel>();
+    for (std::size_t i = 0; i < row.buttons.size(); ++i) {
+        row.buttons[i]->onClick.argument = static_cast<int>(10 + i);
+        wheel.entries.push_back(row.buttons[i]);
+    }
+    wheel.centre = 1;
+    m.group->wheel = &wheel;
+    ui.engine.step();
+    EXPECT_EQ(focusedIndex(ui, m), 1);
+
+    // Every sideways arrow steps the wheel, the first one too, and the focus goes to its centre.
+    press(ui, Key::Right);
+    press(ui, Key::Left);
+    press(ui, Key::Left);
+    EXPECT_EQ(wheel.steps, (std::vector<int>{1, -1, -1}));
+    EXPECT_EQ(focus(ui).focused(), row.buttons[1]);
+    EXPECT_TRUE(focus(ui).ringShown());
+    // The wheel turns: the focus keeps to the centre, and Return presses the new one.
+    wheel.centre = 2;
+    ui.engine.step();
+    EXPECT_EQ(focus(ui).focused(), row.buttons[2]);
+    press(ui, Key::Return);
+    EXPECT_EQ(shop.opened, (std::vector<int>{12}));
+
+    // Up leaves for the menu's buttons and Down comes back; Tab goes round with the wheel last.
+    press(ui, Key::Up);
+    EXPECT_EQ(focusedIndex(ui, m), 1);
+    wheel.centre = 0;
+    ui.engine.step();
+    EXPECT_EQ(focusedIndex(ui, m), 1) << "a turn moves only a focus that is on the wheel";
+    press(ui, Key::Down);
+    EXPECT_EQ(focus(ui).focused(), row.buttons[0]);
+    press(ui, Key::Tab);
+    EXPECT_EQ(focusedIndex(ui, m), 0);
+    press(ui, Key::Tab);
+    press(ui, Key::Tab);
+    EXPECT_EQ(focus(ui).focused(), row.buttons[0]);
+
+    // Hidden, the wheel takes nothing, and the arrows move the focus as in any menu.
+    row.panel->setActive(false);
+    press(ui, Key::Left);
+    press(ui, Key::Right);
+    EXPECT_EQ(wheel.steps.size(), 3u);
+    EXPECT_EQ(focusedIndex(ui, m), 1);
+    // Fading, or locked, it takes nothing either.
+    row.panel->setActive(true);
+    row.group->alpha = 0.5f;
+    press(ui, Key::Right);
+    row.group->alpha = 1;
+    row.group->interactable = false;
+    press(ui, Key::Right);
+    EXPECT_EQ(wheel.steps.size(), 3u);
+    row.group->interactable = true;
+    // Under a menu on top, neither.
+    const Menu popup = menu(ui, shop, "popup", {{0, 0}}, 0);
+    ui.engine.step();
+    press(ui, Key::Right);
+    EXPECT_EQ(wheel.steps.size(), 3u);
+    EXPECT_EQ(focusedIndex(ui, popup), 0);
 }
 
 }  // namespace
