@@ -1,37 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+// First: its replacement of operator new holds for everything below.
+#include "support/CountingAllocator.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "lightning/LightningWorld.h"
-
-namespace {
-
-// Every allocation of this test program passes through here; a test counts those it makes
-// while `counting` is on.
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free themselves; GCC cannot see that through new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using lightningtest::LightningWorld;
 
@@ -95,14 +70,12 @@ TEST(DemoScript, AFiredPooledBoltFadesAndIsLaidOutWithoutAllocating) {
     w.engine->step();
     demo.CreatePooledBolt({0, 0}, {60, 20}, {1, 1, 1, 1}, 1);
     demo.CreatePooledBolt({3, 3}, {3, 3}, {1, 1, 1, 1}, 1);
-    allocations = 0;
-    counting = true;
+    const long before = testsupport::allocationCount();
     for (const engine::Ref<LightningBolt>& bolt : demo.activeBoltsObj) {
         bolt.get()->UpdateBolt();
         bolt.get()->Draw();
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(testsupport::allocationCount(), before);
     EXPECT_EQ(demo.activeBoltsObj.size(), 2u);
 }
 

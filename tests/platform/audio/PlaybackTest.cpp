@@ -1,12 +1,8 @@
-// This file replaces operator new and delete by malloc and free; once GCC inlines them at -O3 it
-// sees free() meet memory from operator new and reports a mismatch that cannot happen here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
+// First: its replacement of operator new holds for everything below.
+#include "support/CountingAllocator.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "AudioTest.h"
 #include "platform/audio/Voice.h"
@@ -16,25 +12,6 @@ using audiotest::AudioTest;
 using audiotest::peak;
 using audiotest::sineClip;
 using audiotest::upwardCrossings;
-
-namespace {
-
-// Counts every allocation of the program, for the test that steady playback makes none.
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -184,7 +161,7 @@ TEST_F(Playback, SteadyFramesAllocateNothing) {
     }
     engine::AudioSystem& sound = audio();
     sound.advance(1.0 / 60);
-    const std::size_t before = allocations;
+    const long before = testsupport::allocationCount();
     for (int frame = 0; frame < 60; ++frame) {
         for (engine::AudioSource* s : sources) {
             s->pitch = 0.5f + 0.01f * static_cast<float>(frame % 10);
@@ -193,7 +170,7 @@ TEST_F(Playback, SteadyFramesAllocateNothing) {
         engine::detail::WorldAccess::runAfterFrame(world());
         sound.advance(1.0 / 60);
     }
-    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(testsupport::allocationCount(), before);
 }
 
 }  // namespace
