@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "interface/FloatingText.h"
@@ -42,14 +41,7 @@ struct Fight {
     bool toTheRight = true;
 
     Fight() {
-        engine::EngineSettings s;
-        s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
-        s.prefs = prefs.get();
-        s.seed = 7;
-        s.app = sidestrike::gameInfo();
-        engine = std::make_unique<engine::Engine>(s);
-        engine->setDrawing(false);
-        benchsupport::startLargestWave(*engine);
+        engine = benchsupport::largestWaveFight(*prefs);
         for (int i = 0; i < 8; ++i)
             engine->step();
     }

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/GameInfo.h"
 #include "interface/AudioManager.h"
 #include "match/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -33,14 +32,7 @@ struct Fight {
     // Both fights are the same, random draws included: the silent one only switches its
     // sources off once everything has been asked to play.
     explicit Fight(bool heard) {
-        engine::EngineSettings s;
-        s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
-        s.prefs = prefs.get();
-        s.seed = 7;
-        s.app = sidestrike::gameInfo();
-        engine = std::make_unique<engine::Engine>(s);
-        engine->setDrawing(false);
-        benchsupport::startLargestWave(*engine);
+        engine = benchsupport::largestWaveFight(*prefs);
         // Until the fight's music has started (and been made, which is not what is timed).
         AudioManager& a = *AudioManager::instance;
         for (int i = 0; i < 120 && a.soundtrackSource->clip != a.gameClip; ++i)

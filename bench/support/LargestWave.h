@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 
+#include "app/GameInfo.h"
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "match/MasterGenerator.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
 
 namespace benchsupport {
 
@@ -27,6 +30,20 @@ inline void startLargestWave(engine::Engine& engine) {
     if (!waves || !CharacterController::player) std::abort();
     waves->waveString = kLargestWave;
     waves->sendWave(false);
+}
+
+// The real game, seeded, not drawing, keeping its saves in `prefs`, with the largest wave
+// walking in.
+inline std::unique_ptr<engine::Engine> largestWaveFight(engine::Prefs& prefs) {
+    engine::EngineSettings s;
+    s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
+    s.prefs = &prefs;
+    s.seed = 7;
+    s.app = sidestrike::gameInfo();
+    auto engine = std::make_unique<engine::Engine>(s);
+    engine->setDrawing(false);
+    startLargestWave(*engine);
+    return engine;
 }
 
 // The player dashes again as soon as it stands; a dash that reaches its stopper leaves it
