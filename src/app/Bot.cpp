@@ -63,7 +63,7 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
         return;
     }
     for (engine::Button* button : componentsOfRunningScenes<engine::Button>(world, false)) {
-        if (button->onClick.operation != "loadGame" || !button->interactable) continue;
+        if (!button->onClick.has("loadGame") || !button->interactable) continue;
         if (!button->gameObject().isDescendantOf(screen->gameObject())) continue;
         const auto* rect = button->getComponent<engine::UiRect>();
         if (!rect) continue;

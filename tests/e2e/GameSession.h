@@ -118,7 +118,7 @@ public:
             UIManager::instance ? UIManager::instance->currentScreen.get() : nullptr;
         if (!s) return false;
         for (engine::Button* b : s->gameObject().getComponentsInChildren<engine::Button>()) {
-            if (b->onClick.operation == operation) {
+            if (b->onClick.has(operation)) {
                 b->click();
                 return true;
             }

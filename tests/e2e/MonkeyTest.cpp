@@ -129,7 +129,7 @@ void headHome(GameSession& s) {
     if (current == ui.pauseScreen.get()) {
         if (!ui.countdownObj->text.empty()) return;
         for (engine::Button* b : visibleButtons(s)) {
-            if (b->onClick.operation == "play") tap(s, *b);
+            if (b->onClick.has("play")) tap(s, *b);
         }
         return;
     }

@@ -16,7 +16,7 @@ engine::Button* button(GameSession& s, const std::string& screen, const std::str
     engine::GameObject* o = s.world().find(screen);
     if (!o) return nullptr;
     for (engine::Button* b : o->getComponentsInChildren<engine::Button>()) {
-        if (b->onClick.operation == operation) return b;
+        if (b->onClick.has(operation)) return b;
     }
     return nullptr;
 }
@@ -67,7 +67,7 @@ TEST(ScreenSequences, AMenuButtonTappedWhileTheMenuCloseIsIgnored) {
     ASSERT_TRUE(s.until([&] { return s.ui().currentScreen && s.ui().currentScreen->isOpen; }));
     engine::Button* stats = button(s, "MainScreen", "open");
     ASSERT_NE(stats, nullptr);
-    ASSERT_EQ(&stats->onClick.target->gameObject(),
+    ASSERT_EQ(&stats->onClick.calls.at(0).target->gameObject(),
               &screenNamed(s, "StatisticsScreen").gameObject());
     ASSERT_TRUE(s.press("loadGame"));
     s.frames(4);

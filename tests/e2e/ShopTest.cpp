@@ -7,6 +7,7 @@
 #include "e2e/GameSession.h"
 #include "interface/AudioManager.h"
 #include "interface/FloatingText.h"
+#include "interface/ToastManager.h"
 #include "items/Carousel.h"
 #include "items/CarouselShopItem.h"
 #include "items/HatManager.h"
@@ -115,6 +116,8 @@ TEST(Shop, TheWheelIsSpacedForTheScreenAndOpensCentredOnTheViewedWeapon) {
         GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT, {}, width, height);
         Shop shop(s);
         ASSERT_TRUE(shop.open());
+        EXPECT_EQ(ToastManager::instance->shownText(), "Click on <Weapons> to open Hats list")
+            << "the shop button also gives the tutorial's hint";
         Carousel& w = shop.wheel();
         EXPECT_FLOAT_EQ(w.spacing(), spacing);
         ASSERT_EQ(w.count, 3);

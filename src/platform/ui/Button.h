@@ -6,18 +6,18 @@
 
 namespace engine {
 
-// Calls its bound operation when tapped: a touch that begins on it and ends on it, however long
+// Calls its bound operations when tapped: a touch that begins on it and ends on it, however long
 // it was held. A touch that slides off and back on still counts; one taken over by a scroll view
 // for a drag does not. While pressed (the touch on it) the first widget of its object, usually
 // its Image, is tinted by pressedTint; while not interactable, by disabledTint.
 class Button : public PointerHandler {
 public:
-    OperationBinding onClick;
+    OperationBindings onClick;
     bool interactable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-    // Calls the bound operation as a tap does, interactable or not.
+    // Calls the bound operations as a tap does, interactable or not.
     void click();
     void setInteractable(bool value) { interactable = value; }
     // A touch is down on it.

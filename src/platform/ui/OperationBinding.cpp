@@ -109,4 +109,27 @@ void FieldKind<OperationBinding>::load(OperationBinding& value, const json& j, L
     value.argument = std::move(argument);
 }
 
+bool OperationBindings::has(std::string_view operation) const {
+    for (const OperationBinding& call : calls)
+        if (call.operation == operation) return true;
+    return false;
+}
+
+void OperationBindings::invoke() const {
+    // A call may destroy a later target (a screen closing); invoke() skips what no longer lives.
+    for (const OperationBinding& call : calls)
+        call.invoke();
+}
+
+void FieldKind<OperationBindings>::load(OperationBindings& value, const json& j, LoadContext& ctx) {
+    value.calls.clear();
+    if (j.is_array()) {
+        FieldKind<std::vector<OperationBinding>>::load(value.calls, j, ctx);
+        return;
+    }
+    OperationBinding one;
+    FieldKind<OperationBinding>::load(one, j, ctx);
+    if (one.bound()) value.calls.push_back(std::move(one));
+}
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -32,12 +34,38 @@ struct OperationBinding {
     bool invoke() const;
 };
 
+// What a tap does: the bindings called in order. Authored as one binding or a list of them, so
+// a button that both opens a screen and tells the tutorial about it needs no relay component.
+struct OperationBindings {
+    std::vector<OperationBinding> calls;
+
+    OperationBindings() = default;
+    OperationBindings(OperationBinding one) { calls.push_back(std::move(one)); }
+    OperationBindings(Ref<Component> target, std::string operation, Argument argument = {})
+        : OperationBindings(OperationBinding{target, std::move(operation), std::move(argument)}) {}
+
+    bool bound() const { return !calls.empty(); }
+    // One of its bindings calls `operation`.
+    bool has(std::string_view operation) const;
+    void invoke() const;
+};
+
 template <>
 struct FieldKind<OperationBinding> {
     static void load(OperationBinding& value, const nlohmann::json& json, LoadContext& context);
     template <class F>
     static void visitRefs(OperationBinding& value, F&& f) {
         f(static_cast<RefBase&>(value.target));
+    }
+};
+
+template <>
+struct FieldKind<OperationBindings> {
+    static void load(OperationBindings& value, const nlohmann::json& json, LoadContext& context);
+    template <class F>
+    static void visitRefs(OperationBindings& value, F&& f) {
+        for (OperationBinding& call : value.calls)
+            FieldKind<OperationBinding>::visitRefs(call, f);
     }
 };
 

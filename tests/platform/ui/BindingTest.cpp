@@ -54,6 +54,9 @@ TEST(Binding, ABrokenBindingIsAContentErrorNamingFileAndPath) {
          "unknown member \"arg\""},
         {R"(, "onClick": {"operation": "open", "int": 1})", "", "", "needs \"target\""},
         {R"(, "onClick": "Shop.open")", "", "", "expected a binding"},
+        {R"(, "onClick": [{"target": "Shop", "operation": "open", "int": 1},
+                          {"target": "Shop", "operation": "opne"}])",
+         "", "/1/operation", "no component of object \"Shop\" has an operation \"opne\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -71,6 +74,19 @@ TEST(Binding, ABrokenBindingIsAContentErrorNamingFileAndPath) {
         }
         EXPECT_EQ(ui.world.find("Buy"), nullptr) << "no half-built scene";
     }
+}
+
+TEST(Binding, AListOfBindingsCallsEachInOrder) {
+    enginetest::TempContent content;
+    content.write("scenes/menu.json",
+                  scene(R"(, "onClick": [{"target": "Shop", "operation": "open", "int": 2},
+                                         {"target": "Shop", "operation": "open", "int": 9}])"));
+    uitest::UiWorld ui(1280, 720, content.root());
+    ui.world.loadSceneNow("scenes/menu");
+    auto* button = ui.world.find("Buy")->getComponent<engine::Button>();
+    EXPECT_TRUE(button->onClick.has("open"));
+    button->click();
+    EXPECT_EQ(ui.world.find("Shop")->getComponent<Shop>()->opened, (std::vector<int>{2, 9}));
 }
 
 TEST(Binding, OtherBrokenWidgetFieldsNameTheirPathToo) {
@@ -101,7 +117,7 @@ TEST(Binding, ACopyOfATemplateCallsItsOwnCopyOfTheTarget) {
     ASSERT_NE(offer, nullptr);
     engine::GameObject& copy = ui.world.instantiate(*offer, &ui.canvasObject);
     auto* button = copy.findChild("Buy")->getComponent<engine::Button>();
-    EXPECT_EQ(button->onClick.target.get(), copy.getComponent<Shop>());
+    EXPECT_EQ(button->onClick.calls.at(0).target.get(), copy.getComponent<Shop>());
     button->click();
     EXPECT_EQ(copy.getComponent<Shop>()->opened, std::vector<int>{5});
     EXPECT_TRUE(offer->getComponent<Shop>()->opened.empty());

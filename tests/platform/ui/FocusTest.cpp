@@ -148,7 +148,7 @@ TEST(Focus, AMenuWithAWheelHandsItTheSidewaysArrowsAndFocusesItsCentre) {
     const Menu row = menu(ui, shop, "row", {{-250, -100}, {0, -100}, {250, -100}}, -1);
     Wheel& wheel = row.panel->addComponent<Wheel>();
     for (std::size_t i = 0; i < row.buttons.size(); ++i) {
-        row.buttons[i]->onClick.argument = static_cast<int>(10 + i);
+        row.buttons[i]->onClick.calls.at(0).argument = static_cast<int>(10 + i);
         wheel.entries.push_back(row.buttons[i]);
     }
     wheel.centre = 1;
