@@ -28,7 +28,8 @@ def urban_sky():
     s.save('UrbanSky')
 
 def skyline(s, r, base, fill, windows, wfill, wop, hmin, hmax, wmin, wmax, gap, wsize, antenna_fill=None):
-    x = 0
+    # Start and end a little inside the tile: a wall on the join would read as a cut.
+    x = r.randint(12, 30)
     while x < W - 40:
         w = r.randint(wmin, wmax)
         if x + w > W - gap: w = W - gap - x
