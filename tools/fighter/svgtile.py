@@ -38,7 +38,7 @@ class Svg:
             for p in s.parts: f.write('  ' + p + '\n')
             f.write('</svg>\n')
 
-def gradient(svg, stops, height, bands=45):
+def gradient(svg, stops, height, bands=150):
     """A vertical gradient as thin overlapping bands: the game's SVG reader draws gradients flat."""
     def colour(t):
         for (o0, c0), (o1, c1) in zip(stops, stops[1:]):
