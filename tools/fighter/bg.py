@@ -7,6 +7,16 @@ from pretty import pretty
 from svgtile import W, Svg, gradient
 C = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
+def cloud(s, cx, cy, w, body, rim):
+    """A row of puffs on a flat base: the rim, a little lower, shows as the lit or shaded edge."""
+    puffs = [(-0.36, 0.10), (-0.16, 0.17), (0.06, 0.21), (0.26, 0.15), (0.40, 0.08)]
+    for colour, dy in ((rim, 6), (body, 0)):
+        for fx, fr in puffs:
+            r = w * fr
+            s.wrap(cx + fx * w - r, cx + fx * w + r, lambda dx, fx=fx, r=r, colour=colour, dy=dy: s.parts.append(
+                f'<ellipse cx="{cx + fx * w + dx:.0f}" cy="{cy + dy - r * 0.35:.0f}" rx="{r:.0f}" ry="{r * 0.55:.0f}" fill="{colour}"/>'))
+        s.rect(cx - w * 0.45, cy + dy - 6, w * 0.9, 12, colour)
+
 # Urban
 
 def urban_sky():
@@ -21,10 +31,9 @@ def urban_sky():
     s.circle(1380, 300, 100, '#ffd9a8', 0.12)
     s.circle(1380, 300, 62, '#ffe8c4')
     s.circle(1362, 288, 12, '#f0cfa0'); s.circle(1398, 318, 8, '#f0cfa0')
-    # long flat clouds lit from below
-    for cx, cy, w in [(300, 420, 520), (900, 360, 380), (1700, 470, 600), (1150, 520, 300)]:
-        s.poly([(cx - w/2, cy), (cx - w/3, cy - 14), (cx + w/4, cy - 18), (cx + w/2, cy - 4), (cx + w/2 - 30, cy + 8), (cx - w/2 + 20, cy + 8)], '#f3a07a', 0.35)
-        s.rect(cx - w/2 + 40, cy + 6, w - 80, 5, '#ffd0a0', 0.35)
+    # long clouds, lit from below by the sun that has gone
+    for cx, cy, w in [(300, 420, 420), (900, 360, 300), (1700, 470, 480), (1150, 520, 240)]:
+        cloud(s, cx, cy, w, '#6f3d66', '#b35f70')
     s.save('UrbanSky')
 
 def skyline(s, r, base, fill, windows, wfill, wop, hmin, hmax, wmin, wmax, gap, wsize, antenna_fill=None):
@@ -114,7 +123,7 @@ def forest_sky():
     s.circle(560, 430, 110, '#fff2c0', 0.18)
     s.circle(560, 430, 70, '#fff6d6')
     for cx, cy, w in [(200, 300, 260), (1200, 250, 320), (1700, 380, 220), (850, 470, 180)]:
-        s.poly([(cx - w/2, cy), (cx - w/3, cy - 22), (cx - w/8, cy - 30), (cx + w/5, cy - 26), (cx + w/2, cy - 6), (cx + w/2 - 20, cy + 10), (cx - w/2 + 20, cy + 10)], '#eaf2da', 0.45)
+        cloud(s, cx, cy, w, '#a9cfc2', '#86b3a8')
     s.save('ForestSky')
 
 def pine(s, x, base, h, fill, trunk=None):
