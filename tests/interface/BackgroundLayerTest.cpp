@@ -5,56 +5,42 @@
 #include <memory>
 #include <string>
 
-#include "app/GameInfo.h"
 #include "interface/BackgroundLayer.h"
-#include "platform/core/World.h"
-#include "platform/engine/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "interface/SceneWorld.h"
 #include "platform/render/SpriteRenderer.h"
-#include "support/TempContent.h"
 
 namespace {
 
 // A camera at x = 0 and one layer of a 10-unit picture (1000 pixels at scale 1) with a decoration
 // child, at x = 3 so that a tile placed by the layer's x rather than the world's would show.
-class LayerWorld {
+class LayerWorld : public scenetest::SceneWorld {
 public:
-    LayerWorld(float factor, bool repeating) : store(engine::Prefs::inMemory()) {
-        content.write("Backgrounds/Strip.svg",
-                      R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="100">)"
-                      R"(<rect width="1000" height="100" fill="#336699"/></svg>)");
-        content.write("scenes/menu.json", R"({"objects": [
+    LayerWorld(float factor, bool repeating)
+        : SceneWorld(R"({"objects": [
             {"name": "Cam", "tag": "MainCamera", "position": [0, 1, -10],
              "components": [{"type": "Camera", "orthographicSize": 5}]},
             {"name": "Layer", "position": [3, 2, 4],
              "components": [
                {"type": "SpriteRenderer", "sprite": "Backgrounds/Strip"},
                {"type": "BackgroundLayer", "parallaxFactor": )" +
-                                              std::to_string(factor) + R"(, "isRepeating": )" +
-                                              (repeating ? "true" : "false") + R"(}],
-             "children": [{"name": "Lamp", "position": [1, 0, 0]}]}]})");
-        engine::EngineSettings s;
-        s.contentRoot = content.root();
-        s.prefs = store.get();
-        s.app = sidestrike::gameInfo();
-        engine = std::make_unique<engine::Engine>(s);
-        world().loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
-        engine->step();
-    }
+                         std::to_string(factor) + R"(, "isRepeating": )" +
+                         (repeating ? "true" : "false") + R"(}],
+             "children": [{"name": "Lamp", "position": [1, 0, 0]}]}]})",
+                     [](testsupport::TempContent& c) {
+                         c.write("Backgrounds/Strip.svg",
+                                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" )"
+                                 R"(height="100"><rect width="1000" height="100" )"
+                                 R"(fill="#336699"/></svg>)");
+                     }) {}
 
-    engine::World& world() { return engine->world(); }
     engine::GameObject& camera() { return *world().find("Cam"); }
     engine::GameObject& layer() { return *world().find("Layer"); }
     BackgroundLayer& component() { return *layer().getComponent<BackgroundLayer>(); }
     engine::GameObject& tile(std::size_t i) { return component().spriteRenderers[i]->gameObject(); }
     void moveCameraBy(float dx, float dy) {
         camera().setPosition(camera().position() + engine::Vec3{dx, dy, 0});
-        engine->step();
+        step();
     }
-
-    testsupport::TempContent content;
-    std::unique_ptr<engine::Prefs> store;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST(BackgroundLayer, FactorOneKeepsItOnTheScreenAndZeroInTheWorld) {
@@ -77,7 +63,7 @@ TEST(BackgroundLayer, FactorOneKeepsItOnTheScreenAndZeroInTheWorld) {
 
 TEST(BackgroundLayer, ARepeatingLayerBecomesTwoTilesThatCarryItsChildren) {
     LayerWorld w(0, true);
-    w.engine->step();
+    w.step();
     BackgroundLayer& layer = w.component();
     EXPECT_TRUE(layer.isParent);
     EXPECT_FLOAT_EQ(layer.tileWidth(), 10);
@@ -102,7 +88,7 @@ TEST(BackgroundLayer, ARepeatingLayerBecomesTwoTilesThatCarryItsChildren) {
 
 TEST(BackgroundLayer, TheTileLeftBehindJumpsAheadSoThePictureNeverRunsOut) {
     LayerWorld w(0, true);
-    w.engine->step();
+    w.step();
     // Camera at 0; tiles at -10 and 0. Past one width beyond the first tile, it leapfrogs.
     w.moveCameraBy(8, 0);
     EXPECT_FLOAT_EQ(w.tile(0).position().x, 10);

@@ -4,49 +4,24 @@
 #include <set>
 #include <string>
 
-#include "app/GameInfo.h"
 #include "interface/Outfit.h"
+#include "interface/SceneWorld.h"
 #include "interface/Wardrobe.h"
-#include "platform/core/World.h"
-#include "platform/engine/Engine.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/SpriteRenderer.h"
-#include "support/TempContent.h"
 
 namespace {
 
 // A wardrobe of three outfits (or none) and an inactive figure of three parts to copy.
-class WardrobeWorld {
+class WardrobeWorld : public scenetest::SceneWorld {
 public:
-    explicit WardrobeWorld(bool withWardrobe) : store(engine::Prefs::inMemory()) {
-        const std::string wardrobe = R"({"name": "Wardrobe", "components": [{"type": "Wardrobe",
-            "seed": 3, "jackets": ["#ff0000", "#00ff00", "#0000ff"],
-            "trousers": ["#880000", "#008800", "#000088"],
-            "hoods": ["#440000", "#004400", "#000044"]}]},)";
-        content.write("scenes/menu.json", R"({"objects": [)" + (withWardrobe ? wardrobe : "") +
-                                              R"({"name": "Figure", "active": false,
-             "components": [{"type": "Outfit", "jacket": ["Figure/Torso", "Figure/Arm"],
-                             "trousers": ["Figure/Leg"], "hood": ["Figure/Head"]}],
-             "children": [
-               {"name": "Torso", "components": [{"type": "SpriteRenderer"}]},
-               {"name": "Arm", "components": [{"type": "SpriteRenderer"}]},
-               {"name": "Leg", "components": [{"type": "SpriteRenderer"}]},
-               {"name": "Head", "components": [{"type": "SpriteRenderer"}]}]}]})");
-        engine::EngineSettings s;
-        s.contentRoot = content.root();
-        s.prefs = store.get();
-        s.app = sidestrike::gameInfo();
-        engine = std::make_unique<engine::Engine>(s);
-        scene = &world().loadSceneNow("scenes/menu", engine::LoadMode::Alone, 0);
-        engine->step();
+    explicit WardrobeWorld(bool withWardrobe) : SceneWorld(layout(withWardrobe)) {
         world().random().setSeed(42);
     }
 
-    engine::World& world() { return engine->world(); }
     engine::GameObject& copy() {
         engine::GameObject* figure = nullptr;
-        for (std::size_t i = 0; i < scene->roots.size() && !figure; ++i)
-            if (scene->roots[i]->name == "Figure") figure = scene->roots[i].get();
+        for (const auto& root : scene().roots)
+            if (root->name == "Figure") figure = root.get();
         engine::GameObject& c = world().instantiate(*figure);
         c.setActive(true);
         return c;
@@ -55,10 +30,22 @@ public:
         return figure.findChild(part)->getComponent<engine::SpriteRenderer>()->color;
     }
 
-    testsupport::TempContent content;
-    std::unique_ptr<engine::Prefs> store;
-    std::unique_ptr<engine::Engine> engine;
-    engine::Scene* scene = nullptr;
+private:
+    static std::string layout(bool withWardrobe) {
+        const std::string wardrobe = R"({"name": "Wardrobe", "components": [{"type": "Wardrobe",
+            "seed": 3, "jackets": ["#ff0000", "#00ff00", "#0000ff"],
+            "trousers": ["#880000", "#008800", "#000088"],
+            "hoods": ["#440000", "#004400", "#000044"]}]},)";
+        return R"({"objects": [)" + (withWardrobe ? wardrobe : "") + R"({"name": "Figure",
+             "active": false,
+             "components": [{"type": "Outfit", "jacket": ["Figure/Torso", "Figure/Arm"],
+                             "trousers": ["Figure/Leg"], "hood": ["Figure/Head"]}],
+             "children": [
+               {"name": "Torso", "components": [{"type": "SpriteRenderer"}]},
+               {"name": "Arm", "components": [{"type": "SpriteRenderer"}]},
+               {"name": "Leg", "components": [{"type": "SpriteRenderer"}]},
+               {"name": "Head", "components": [{"type": "SpriteRenderer"}]}]}]})";
+    }
 };
 
 TEST(Wardrobe, EnemiesComeInSeveralWholeOutfitsWithoutTouchingTheGamesRandomSource) {

@@ -26,15 +26,19 @@ def shade(far):
     return {"gi": "#c9ccd6" if far else "#f1f2f6", "giDark": "#9aa0b0" if far else "#c4c8d4",
             "skin": "#c99470" if far else "#e9b48c", "band": "#2a2a30"}
 
+def torso_outline(cx, cy, top, c):
+    # The trunk of the gi and of the enemies' jacket alike: only what is drawn on it differs.
+    return f'''  <path d="M{cx-58} {top+40} Q{cx-60} {top+6} {cx-20} {top} L{cx+26} {top} Q{cx+62} {top+6} {cx+60} {top+44}
+           L{cx+50} {cy-40} L{cx+52} {cy+38} Q{cx} {cy+52} {cx-52} {cy+38} L{cx-48} {cy-40} Z"
+        fill="{c['gi']}" stroke="{INK}" stroke-width="{SW}" stroke-linejoin="round"/>
+'''
+
 def torso():
     c = shade(False)
     w, h = 160, 540
     cx, cy = 80, 270
     top = cy - 255
-    body = f'''  <path d="M{cx-58} {top+40} Q{cx-60} {top+6} {cx-20} {top} L{cx+26} {top} Q{cx+62} {top+6} {cx+60} {top+44}
-           L{cx+50} {cy-40} L{cx+52} {cy+38} Q{cx} {cy+52} {cx-52} {cy+38} L{cx-48} {cy-40} Z"
-        fill="{c['gi']}" stroke="{INK}" stroke-width="{SW}" stroke-linejoin="round"/>
-  <path d="M{cx-6} {top+4} L{cx+22} {top+120} L{cx+4} {cy-36}" fill="none" stroke="{c['giDark']}" stroke-width="7" stroke-linecap="round"/>
+    body = torso_outline(cx, cy, top, c) + f'''  <path d="M{cx-6} {top+4} L{cx+22} {top+120} L{cx+4} {cy-36}" fill="none" stroke="{c['giDark']}" stroke-width="7" stroke-linecap="round"/>
   <path d="M{cx+30} {top+4} L{cx+18} {top+60}" fill="none" stroke="{c['giDark']}" stroke-width="6" stroke-linecap="round"/>
   <path d="M{cx-6} {top+4} L{cx+18} {top+60} L{cx+30} {top+4} Z" fill="{c['skin']}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>
   <rect x="{cx-52}" y="{cy-46}" width="104" height="26" rx="6" fill="{c['band']}" stroke="{INK}" stroke-width="4"/>
@@ -79,10 +83,7 @@ def jacket():
     w, h = 160, 540
     cx, cy = 80, 270
     top = cy - 255
-    body = f'''  <path d="M{cx-58} {top+40} Q{cx-60} {top+6} {cx-20} {top} L{cx+26} {top} Q{cx+62} {top+6} {cx+60} {top+44}
-           L{cx+50} {cy-40} L{cx+52} {cy+38} Q{cx} {cy+52} {cx-52} {cy+38} L{cx-48} {cy-40} Z"
-        fill="{c['gi']}" stroke="{INK}" stroke-width="{SW}" stroke-linejoin="round"/>
-  <path d="M{cx-20} {top+4} L{cx+30} {top+130} L{cx+12} {cy-36}" fill="none" stroke="{c['giDark']}" stroke-width="9" stroke-linecap="round"/>
+    body = torso_outline(cx, cy, top, c) + f'''  <path d="M{cx-20} {top+4} L{cx+30} {top+130} L{cx+12} {cy-36}" fill="none" stroke="{c['giDark']}" stroke-width="9" stroke-linecap="round"/>
   <path d="M{cx-40} {top+70} L{cx+44} {top+70}" stroke="{c['giDark']}" stroke-width="6" stroke-linecap="round"/>
   <rect x="{cx-52}" y="{cy-46}" width="104" height="26" rx="6" fill="{c['band']}" stroke="{INK}" stroke-width="4"/>
   <path d="M{cx-40} {cy-24} L{cx-58} {cy+24} L{cx-44} {cy+26} L{cx-30} {cy-22} Z" fill="{c['band']}" stroke="{INK}" stroke-width="3"/>
