@@ -72,9 +72,9 @@ TEST_P(Backgrounds, FourLayersFromSkyToGroundCoverEveryScreen) {
             EXPECT_LT(l.factor, all[i - 1].factor) << l.name << " moves more than the one behind";
         }
     }
-    EXPECT_LE(all.front().bottom, kCameraY - kViewHalfHeight + 4) << "the sky reaches down";
-    EXPECT_GE(all.front().top, kCameraY + kViewHalfHeight + 2) << "and above the top of the screen";
     const Layer& near = all.back();
+    EXPECT_LE(all.front().bottom, near.top - 4) << "the sky reaches down behind the ground";
+    EXPECT_GE(all.front().top, kCameraY + kViewHalfHeight + 2) << "and above the top of the screen";
     EXPECT_EQ(near.factor, 0) << "the ground the fighters stand on moves with the world";
     EXPECT_GT(near.top, -18) << "the fighters' feet are on it";
     EXPECT_LE(near.bottom, kCameraY - kViewHalfHeight - 2);

@@ -20,19 +20,19 @@ def cloud(s, cx, cy, w, body, rim):
 # Urban
 
 def urban_sky():
-    s = Svg(900, 'City at dusk: the sky. 200 x 90 units at scale 10; tiles in x.')
-    gradient(s, [(0, '#1c1736'), (0.35, '#3f2a5a'), (0.62, '#8a4268'), (0.8, '#d46e6a'), (1, '#f4b070')], 900)
+    s = Svg(600, 'City at dusk: the sky, from above the screen down behind the roofs. 200 x 60 units at scale 10; tiles in x.')
+    gradient(s, [(0, '#1c1736'), (0.35, '#3f2a5a'), (0.62, '#8a4268'), (0.8, '#d46e6a'), (1, '#f4b070')], 600)
     r = random.Random(11)
     for _ in range(70):
-        x, y = r.uniform(0, W), r.uniform(10, 330)
+        x, y = r.uniform(0, W), r.uniform(10, 280)
         s.circle(round(x), round(y), r.choice([1.5, 2, 2.5]), '#fff4e0', round(r.uniform(0.3, 0.8), 2))
     # the moon, low over the roofs, with its halo
-    s.circle(1380, 300, 150, '#ffd9a8', 0.08)
-    s.circle(1380, 300, 100, '#ffd9a8', 0.12)
-    s.circle(1380, 300, 62, '#ffe8c4')
-    s.circle(1362, 288, 12, '#f0cfa0'); s.circle(1398, 318, 8, '#f0cfa0')
+    s.circle(1380, 250, 150, '#ffd9a8', 0.08)
+    s.circle(1380, 250, 100, '#ffd9a8', 0.12)
+    s.circle(1380, 250, 62, '#ffe8c4')
+    s.circle(1362, 238, 12, '#f0cfa0'); s.circle(1398, 268, 8, '#f0cfa0')
     # long clouds, lit from below by the sun that has gone
-    for cx, cy, w in [(300, 420, 420), (900, 360, 300), (1700, 470, 480), (1150, 520, 240)]:
+    for cx, cy, w in [(300, 370, 420), (900, 310, 300), (1700, 420, 480), (1150, 470, 240)]:
         cloud(s, cx, cy, w, '#6f3d66', '#b35f70')
     s.save('UrbanSky')
 
@@ -117,12 +117,12 @@ def urban_street():
 
 # Forest
 def forest_sky():
-    s = Svg(900, 'Pine forest at morning: the sky. 200 x 90 units at scale 10; tiles in x.')
-    gradient(s, [(0, '#173848'), (0.35, '#2f6670'), (0.65, '#7fb2a2'), (0.85, '#d3dfae'), (1, '#f6e3a6')], 900)
-    s.circle(560, 430, 170, '#fff2c0', 0.10)
-    s.circle(560, 430, 110, '#fff2c0', 0.18)
-    s.circle(560, 430, 70, '#fff6d6')
-    for cx, cy, w in [(200, 300, 260), (1200, 250, 320), (1700, 380, 220), (850, 470, 180)]:
+    s = Svg(600, 'Pine forest at morning: the sky, from above the screen down behind the hills. 200 x 60 units at scale 10; tiles in x.')
+    gradient(s, [(0, '#173848'), (0.35, '#2f6670'), (0.65, '#7fb2a2'), (0.85, '#d3dfae'), (1, '#f6e3a6')], 600)
+    s.circle(560, 380, 170, '#fff2c0', 0.10)
+    s.circle(560, 380, 110, '#fff2c0', 0.18)
+    s.circle(560, 380, 70, '#fff6d6')
+    for cx, cy, w in [(200, 250, 260), (1200, 200, 320), (1700, 330, 220), (850, 420, 180)]:
         cloud(s, cx, cy, w, '#a9cfc2', '#86b3a8')
     s.save('ForestSky')
 
@@ -205,7 +205,7 @@ for f in [urban_sky, urban_far, urban_middle, urban_street, forest_sky, forest_f
 
 # (name, sprite, y of its centre, drawing order, parallax factor): 1 would keep a layer on the
 # screen, 0 in the world. The sky is not quite 1, so that its tiles still change places.
-LAYERS = [("Sky", "Sky", 0, -100, 0.97), ("Far", "Far", -1.5, -99, 0.85),
+LAYERS = [("Sky", "Sky", 10, -100, 0.97), ("Far", "Far", -1.5, -99, 0.85),
           ("Middle", "Middle", -3, -98, 0.55), ("Near", None, -28, -90, 0)]
 
 def background(name, near, note):
