@@ -29,7 +29,7 @@ def part(name, pos, order, children=(), sprite=None):
 weapon = {"name": "Weapon", "position": [0.72, 0, -0.01], "components": [sr(None, 0)]}
 hand = {"name": "Hand", "position": [0, -1.2, 0], "children": [weapon]}
 rig = {
-    "name": "Rig", "scale": 2,
+    "name": "Rig", "scale": 2.35,
     "components": [{"type": "Animator", "controller": "Animations/Fighter/Fighter"},
                    {"type": "RigCommands"}],
     "children": [
@@ -50,7 +50,7 @@ rig = {
             {"type": "Animator", "controller": "Animations/Shield/Shield"}]},
     ]}
 dump("Prefabs/FighterRig.json", rig, """
-The fighter's figure, drawn facing right at 2x its pictures (16 units tall, feet at its origin).
+The fighter's figure, drawn facing right at 2.35x its pictures (19 units tall, feet at its origin).
 Every joint is the object that carries the part below it, so clips swing limbs by turning
 joints. Far limbs are drawn behind the torso, near ones in front; the weapon (order 0, or 1 for
 long weapons) sits under the near fist. The head's height on the torso places the fight camera.
@@ -61,8 +61,9 @@ SR = {"sr1": P + "Torso", "sr2": P + "Torso/Head", "sr3": P + "Torso/UpperArmNea
       "sr4": P + "Torso/UpperArmNear/ForearmNear", "sr5": P + "Torso/UpperArmFar",
       "sr6": P + "Torso/UpperArmFar/ForearmFar", "sr7": P + "ThighNear",
       "sr8": P + "ThighNear/ShinNear", "sr9": P + "ThighFar", "sr10": P + "ThighFar/ShinFar"}
-BODY_SIZE = [3.2, 15.2]
-BODY_OFFSET = [0, 8]
+# As wide as before the figure grew, so that reach and timing stay as they were; as tall as it.
+BODY_SIZE = [3.2, 17.9]
+BODY_OFFSET = [0, 9.4]
 fighter = {
     "name": "Fighter",
     "components": [
@@ -78,16 +79,23 @@ gravity. Not loaded by the game itself: the player and both enemy sides copy it.
 """)
 
 tint = "#f26b61"
+E = "Enemy/"
+JACKET = ["sr1", "sr3", "sr4", "sr5", "sr6"]
+TROUSERS = ["sr7", "sr8", "sr9", "sr10"]
 enemy = {
     "template": "Prefabs/Fighter", "name": "Enemy", "tag": "Enemy",
     "override": [{"type": "CharacterController", "stopper": "Enemy/stopper"}] + [
-        {"path": v, "type": "SpriteRenderer", "color": tint} for v in SR.values()],
+        {"path": v, "type": "SpriteRenderer", "color": tint,
+         "sprite": "Fighter/Enemy/" + v.split("/")[-1]} for v in SR.values()],
+    "components": [{"type": "Outfit", "jacket": [E + SR[k] for k in JACKET],
+                    "trousers": [E + SR[k] for k in TROUSERS], "hood": [E + SR["sr2"]]}],
     "children": [{"name": "stopper", "position": [-4.6, 0, 0], "components": [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [1, 6], "offset": [0, 8]}]}]}
 dump("Prefabs/Character1.json", enemy, """
 An enemy of the left spawner, walking right; the spawner turns the right side's copy about.
-Red, so it never reads as the player. Its stopper trails behind it: a walking enemy's body meets
-the player's before its stopper could.
+Hooded, and in colour (red until the fight's wardrobe dresses it), so it never reads as the
+player. Its stopper trails behind it: a walking enemy's body meets the player's before its
+stopper could.
 """)
 dump("Prefabs/Character-1.json", {"template": "Prefabs/Character1"}, """
 An enemy of the right spawner: the same fighter, turned to face left by the spawner.
