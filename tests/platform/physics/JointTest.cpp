@@ -103,4 +103,24 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByCodeLandsWhereItIsPutAndKeepsItsOwnVelo
     EXPECT_EQ(hand.position().x, 500) << "too far to travel in a frame: a jump";
 }
 
+// A rod hinged to the world at its left end falls under gravity; limits stop its turn.
+TEST_F(PhysicsTest, AHingesLimitsStopTheTurnOfItsBodyEitherWay) {
+    for (const float gravity : {-20.0f, 20.0f}) {
+        SCOPED_TRACE(gravity < 0 ? "falling clockwise" : "rising counter-clockwise");
+        startOver();
+        physics().setGravity({0, gravity});
+        GameObject& rod = object("rod", {1, 0});
+        body(rod, BodyType2D::Dynamic, 1);
+        box(rod, {2, 0.2f});
+        auto& hinge = rod.addComponent<HingeJoint2D>();
+        hinge.anchor = {-1, 0};
+        hinge.autoConfigureConnectedAnchor = true;
+        hinge.useLimits = true;
+        hinge.lowerAngle = -30;
+        hinge.upperAngle = 40;
+        run(2);
+        EXPECT_NEAR(turnOf(rod), gravity < 0 ? -30 : 40, 2);
+    }
+}
+
 }  // namespace
