@@ -18,6 +18,8 @@ inline engine::AppInfo gameInfo() {
     app.deviceSalt = "sidestrike-device:";
     // Without them the first run has nothing to fight with and never ends.
     app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald};
+    // The fight needs the road on both sides of the fighter: narrower windows are letterboxed.
+    app.narrowestAspect = 4.0f / 3.0f;
     return app;
 }
 

@@ -2,6 +2,7 @@
 
 #include "interface/AudioManager.h"
 #include "interface/UIManager.h"
+#include "interface/UIPlayerChaser.h"
 #include "interface/UIPopup.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -97,6 +98,7 @@ void UIScreen::sendCloseMessage() {
 }
 
 void UIScreen::back() {
+    if (UIPlayerChaser* chaser = UIPlayerChaser::instance.get()) chaser->offset = 0;
     if (isGameOver) {
         reloadUI();
         return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "interface/AudioManager.h"
+#include "interface/UIPlayerChaser.h"
 #include "items/Carousel.h"
 #include "items/ItemNames.h"
 #include "items/UpgradeSale.h"
@@ -28,6 +29,14 @@ std::shared_ptr<engine::SoundClip> selectedWeaponClip(bool swing) {
 }
 
 const bool weaponClipsHooked = (AudioManager::weaponClip = &selectedWeaponClip, true);
+
+// Long weapons reach past the display fighter's side: it stands further right to show them.
+float displayOffset(const WeaponInfo& info) {
+    if (info.category == kSpearCategory || info.name == "Moonfury" || info.name == "Naginata")
+        return 5;
+    if (info.name == "Thunderstorm") return 3;
+    return 0;
+}
 
 }  // namespace
 std::optional<Move> WeaponManager::lastHitAnimation;
@@ -193,6 +202,8 @@ void WeaponManager::updateViewedWeapon() {
         showItemSprite(world(), *renderer, info->spritePath);
         renderer->sortingOrder = info->category == kSpearCategory ? 1 : 0;
     }
+    if (UIPlayerChaser* chaser = UIPlayerChaser::instance.get())
+        chaser->offset = displayOffset(*info);
     if (engine::Animator* animator = viewedPlayerAnimator.get()) {
         if (const CategoryInfo* category = loadedCategoryInfo(); category && category->idle)
             animator->crossFade(*category->idle, kIdleFade);

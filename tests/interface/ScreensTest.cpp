@@ -2,6 +2,7 @@
 
 #include "ScreensWorld.h"
 #include "interface/FloatingText.h"
+#include "interface/UIPlayerChaser.h"
 #include "platform/device/Application.h"
 
 using screenstest::ScreensWorld;
@@ -105,6 +106,18 @@ TEST(Screens, GoingBackKeepsThePreviousScreensOfTheWayBack) {
     EXPECT_TRUE(main.isOpen);
     EXPECT_FALSE(stats.isOpen);
     EXPECT_FALSE(options.isOpen);
+}
+
+TEST(Screens, TheBackKeyPutsTheDisplayFighterBackUnderItsPlace) {
+    ScreensWorld w;
+    auto& chaser = w.world.createObject("FigureSpot").addComponent<UIPlayerChaser>();
+    w.run(0.1);
+    w.openFromMain("Statistics");
+    w.run(0.6);
+    chaser.offset = 5;  // a long weapon was on show
+    w.pressBack();
+    w.run(0.1);
+    EXPECT_EQ(chaser.offset, 0);
 }
 
 TEST(Screens, TheBackKeyOnTheGameScreenPausesAndTheCountdownResumes) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ShopWorld.h"
+#include "interface/UIPlayerChaser.h"
 #include "items/ItemSelection.h"
 #include "items/UpgradeCost.h"
 #include "platform/animation/Animator.h"
@@ -125,6 +126,26 @@ TEST(WeaponSelection, TheDisplayFighterIsDressedAndTheReplacedSpriteReleased) {
 
     items.weapons.changeViewedWeapon(7);  // no weapon has that index
     EXPECT_EQ(items.weapons.selectedWeapon, "Pike");
+}
+
+// Long weapons reach past the display fighter: the chaser that keeps it under its place on the
+// canvas moves it right by as much.
+TEST(WeaponSelection, ViewingALongWeaponShiftsTheDisplayFighterRight) {
+    ShopWorld shop;
+    shop.weapon("Unarmed", "Category: Fists\nIndex: 0\n");
+    shop.weapon("Pike", "Category: Spear\nIndex: 1\n");
+    shop.weapon("Moonfury", "Category: Blades\nIndex: 2\n");
+    shop.weapon("Naginata", "Category: Blades\nIndex: 3\n");
+    shop.weapon("Thunderstorm", "Category: Blades\nIndex: 4\n");
+    shop.weapon("Katana", "Category: Blades\nIndex: 5\n");
+    ItemWorld& items = shop.make();
+    auto& chaser = items.world.createObject("FigureSpot").addComponent<UIPlayerChaser>();
+    items.start();
+    const float expected[] = {0, 5, 5, 5, 3, 0};
+    for (int i : {1, 4, 0, 2, 5, 3}) {
+        items.weapons.changeViewedWeapon(i);
+        EXPECT_EQ(chaser.offset, expected[i]) << items.weapons.viewedWeapon;
+    }
 }
 
 TEST(WeaponSelection, CyclingWrapsAroundAndStepsOverGaps) {

@@ -19,6 +19,9 @@ struct AppInfo {
     // The program's own rules about its content, which World::validateContent asks after reading
     // every template and scene; each fails with a ContentError.
     std::vector<void (*)(World&)> contentChecks;
+    // Width over height of the narrowest picture the game is laid out for: a narrower window
+    // shows the picture at this shape, centred, with black bars above and below (0: never).
+    float narrowestAspect = 0;
 };
 
 }  // namespace engine

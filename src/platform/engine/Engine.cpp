@@ -33,6 +33,7 @@ Engine::Engine(EngineSettings settings)
     WorldAccess::provide(world_, {&input_, &physics_, &animation_, &render_, &audio_});
     // Before any content loads, so that every field finds its resource kind.
     registerResourceKinds();
+    render_.setNarrowestAspect(settings_.app.narrowestAspect);
     if (settings_.headless) render_.useOffscreen(settings_.width, settings_.height);
     // Headless runs mix through the loopback device, so a sound card never changes a run.
     if (settings_.headless) audio_.useLoopback(true);
@@ -63,6 +64,7 @@ void Engine::registerResourceKinds() {
 void Engine::step(double realSeconds) {
     World& w = world_;
     if (script_) script_->queue(w.clock().frameCount() + 1, input_);
+    pictureToInput();
     input_.beginFrame();                      // input is read
     WorldAccess::beginFrame(w, realSeconds);  // clocks advance, scene loads complete
     physics_.step(w.clock().deltaTime());     // physics steps, trigger contacts
@@ -74,6 +76,15 @@ void Engine::step(double realSeconds) {
     if (drawing_) render_.draw();             // cameras draw
     audio_.advance(realSeconds);              // a loopback device mixes the frame
     WorldAccess::endFrame(w);                 // deferred destruction
+}
+
+void Engine::pictureToInput() {
+    if (render_.letterboxed()) {
+        input_.setScreenSize(render_.size());
+        input_.setPictureOrigin(render_.pictureOrigin());
+    } else {
+        input_.setPictureOrigin({0, 0});
+    }
 }
 
 void Engine::stepMeasured() {

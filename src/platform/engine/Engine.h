@@ -65,6 +65,8 @@ public:
 private:
     static WorldSettings worldSettings(const EngineSettings& settings);
     void registerResourceKinds();
+    // A letterboxed picture is the screen the game sees: its size, and touches shifted into it.
+    void pictureToInput();
 
     EngineSettings settings_;
     Input input_;

@@ -27,6 +27,8 @@ void Input::beginFrame() {
     // Events carried over from the last frame come first, in the order they happened.
     pending_.swap(carried_);
     carried_.clear();
+    for (Touch& t : queuedTouches_)
+        t.position = t.position - pictureOrigin_;
     pending_.insert(pending_.end(), queuedTouches_.begin(), queuedTouches_.end());
     queuedTouches_.clear();
     changed_.clear();

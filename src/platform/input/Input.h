@@ -77,6 +77,9 @@ public:
     bool appEvent(AppEvent e) const { return app_[static_cast<std::size_t>(e)]; }
     void setPointerHeld(bool held) { pointerHeld_ = held; }
     void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    // Where the picture starts in the window (pixels from its bottom-left) when the window is
+    // letterboxed: touches arrive in window pixels and are read in the picture's.
+    void setPictureOrigin(Vec2 pixels) { pictureOrigin_ = pixels; }
 
     void beginFrame();
 
@@ -91,6 +94,7 @@ private:
     std::array<bool, static_cast<std::size_t>(AppEvent::Count)> app_{}, queuedApp_{};
     bool pointerHeld_ = false;
     Vec2 screenSize_{1280, 720};
+    Vec2 pictureOrigin_{0, 0};
 };
 
 }  // namespace engine

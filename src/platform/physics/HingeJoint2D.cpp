@@ -4,6 +4,7 @@
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -90,8 +91,10 @@ void HingeJoint2D::sync() {
     const Pinning wanted{a, b, physics::sane(anchor), physics::sane(connectedAnchor)};
     if (joint_ && !(wanted == pinning_)) destroyJoint();
 
-    const Motor motor{useMotor, physics::sane(motorSpeed),
-                      physics::saneNonNegative(maxMotorTorque)};
+    const float lowest = physics::sane(lowerAngle), highest = physics::sane(upperAngle);
+    const Motor motor{
+        useMotor,  physics::sane(motorSpeed), physics::saneNonNegative(maxMotorTorque),
+        useLimits, std::min(lowest, highest), std::max(lowest, highest)};
     if (!joint_) {
         const Vec2 here = physics::sane(anchor);
         if (autoConfigureConnectedAnchor) {
@@ -114,6 +117,10 @@ void HingeJoint2D::sync() {
         def.enableMotor = motor.on;
         def.motorSpeed = motor.speed * kDegToRad;
         def.maxMotorTorque = physics::squaredToMetres(motor.torque);
+        // Box2D limits body B (the connected one) relative to A, the reverse of ours.
+        def.enableLimit = motor.limited;
+        def.lowerAngle = -motor.upper * kDegToRad;
+        def.upperAngle = -motor.lower * kDegToRad;
         key_ = physics_->jointOwners_.add(*this);
         def.userData.pointer = key_;
         joint_ = static_cast<b2RevoluteJoint*>(physics_->box2d().CreateJoint(&def));
@@ -125,6 +132,8 @@ void HingeJoint2D::sync() {
         joint_->EnableMotor(motor.on);
         joint_->SetMotorSpeed(motor.speed * kDegToRad);
         joint_->SetMaxMotorTorque(physics::squaredToMetres(motor.torque));
+        joint_->EnableLimit(motor.limited);
+        joint_->SetLimits(-motor.upper * kDegToRad, -motor.lower * kDegToRad);
         motor_ = motor;
     }
 }
@@ -138,7 +147,10 @@ const auto registration =
         .field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor)
         .field("useMotor", &HingeJoint2D::useMotor)
         .field("motorSpeed", &HingeJoint2D::motorSpeed)
-        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque);
+        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque)
+        .field("useLimits", &HingeJoint2D::useLimits)
+        .field("lowerAngle", &HingeJoint2D::lowerAngle)
+        .field("upperAngle", &HingeJoint2D::upperAngle);
 }  // namespace
 
 }  // namespace engine

@@ -39,6 +39,11 @@ public:
     // The most torque the motor spends reaching its speed, in mass x units squared per second
     // squared.
     float maxMotorTorque = 10000;
+    // Keeps the turn of this body relative to the connected one (degrees, counter-clockwise, 0
+    // as the two stood when the joint was made) between the two angles.
+    bool useLimits = false;
+    float lowerAngle = 0;
+    float upperAngle = 0;
 
 protected:
     void onEnable() override;
@@ -57,6 +62,8 @@ private:
     struct Motor {
         bool on = false;
         float speed = 0, torque = 0;
+        bool limited = false;
+        float lower = 0, upper = 0;
         friend bool operator==(const Motor&, const Motor&) = default;
     };
 

@@ -119,7 +119,7 @@ void PhysicsWorld::step(double gameSeconds) {
     if (accumulator_ >= kStepSeconds) accumulator_ = std::fmod(accumulator_, kStepSeconds);
     if (steps == 0) return;
 
-    pushIn();
+    pushIn(steps);
     for (int i = 0; i < steps; ++i) {
         box2d_->Step(static_cast<float>(kStepSeconds), kVelocityIterations, kPositionIterations);
         ++stepCount_;
@@ -128,10 +128,10 @@ void PhysicsWorld::step(double gameSeconds) {
     dispatchContacts();
 }
 
-void PhysicsWorld::pushIn() {
+void PhysicsWorld::pushIn(int steps) {
     // Bodies first, so colliders and joints see where their bodies stand this frame.
     for (const Ref<RigidBody2D>& r : bodies_) {
-        if (RigidBody2D* b = r.get()) b->pushIn();
+        if (RigidBody2D* b = r.get()) b->pushIn(steps);
     }
     for (const Ref<Collider2D>& r : colliders_) {
         if (Collider2D* c = r.get()) c->sync();

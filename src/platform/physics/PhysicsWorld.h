@@ -77,7 +77,8 @@ private:
     b2World& box2d() { return *box2d_; }
     // A static body at the origin, for joints that hold a body to the world.
     b2Body& ground();
-    void pushIn();
+    // `steps`: how many steps this frame takes, over which moved kinematic bodies travel.
+    void pushIn(int steps);
     void writeBack();
     void dispatchContacts();
 

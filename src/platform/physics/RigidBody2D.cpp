@@ -147,12 +147,50 @@ void RigidBody2D::place(const Pose2D& pose) {
     bodyPose_ = bodyPose(*body_);
 }
 
-void RigidBody2D::pushIn() {
+void RigidBody2D::pushIn(int steps) {
     if (!body_) return;
     if (const Settings s = wanted(); !(s == applied_)) apply(s);
     if (!body_->IsEnabled()) return;
     const Pose2D pose = physics::poseOf(gameObject());
-    if (!(pose == objectPose_) && pose.finite()) place(pose);
+    if (pose == objectPose_ || !pose.finite()) return;
+    if (body_->GetType() == b2_kinematicBody && steps > 0) {
+        carry(pose, steps);
+    } else {
+        place(pose);
+    }
+}
+
+void RigidBody2D::carry(const Pose2D& pose, int steps) {
+    // Beyond these a move is a jump (a respawn, a mirrored figure): Box2D would clamp the speed,
+    // and a half turn in one frame would whip whatever hangs from the body.
+    constexpr float kMaxCarryPerStep = 10;  // units
+    constexpr float kMaxTurn = physics::kPi / 2;
+    const b2Vec2 to = physics::toMetres(physics::sane(Vec2{pose.x, pose.y}));
+    const b2Vec2 from = body_->GetPosition();
+    const float turn = std::remainder(pose.angle - body_->GetAngle(), 2 * physics::kPi);
+    const float seconds =
+        static_cast<float>(PhysicsWorld::kStepSeconds) * static_cast<float>(steps);
+    const b2Vec2 d = to - from;
+    if (d.Length() > physics::toMetres(kMaxCarryPerStep) * static_cast<float>(steps) ||
+        std::fabs(turn) > kMaxTurn) {
+        if (carried_) {
+            body_->SetLinearVelocity({ownVelocity_.x, ownVelocity_.y});
+            body_->SetAngularVelocity(ownAngularVelocity_);
+            carried_ = false;
+        }
+        place(pose);
+        return;
+    }
+    if (!carried_) {
+        const b2Vec2 v = body_->GetLinearVelocity();
+        ownVelocity_ = {v.x, v.y};
+        ownAngularVelocity_ = body_->GetAngularVelocity();
+        carried_ = true;
+    }
+    body_->SetLinearVelocity((1.0f / seconds) * d);
+    body_->SetAngularVelocity(turn / seconds);
+    carriedTo_ = {to.x, to.y, body_->GetAngle() + turn};
+    objectPose_ = pose;
 }
 
 void RigidBody2D::applyMass() {
@@ -194,6 +232,15 @@ void RigidBody2D::applyMass() {
 
 void RigidBody2D::writeBack() {
     if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+    if (carried_) {
+        // Lands exactly where its object is, whatever the rounding of the steps.
+        carried_ = false;
+        body_->SetLinearVelocity({ownVelocity_.x, ownVelocity_.y});
+        body_->SetAngularVelocity(ownAngularVelocity_);
+        body_->SetTransform({carriedTo_.x, carriedTo_.y}, carriedTo_.angle);
+        bodyPose_ = bodyPose(*body_);
+        return;
+    }
     const Pose2D now = bodyPose(*body_);
     if (now == bodyPose_) return;
     GameObject& o = gameObject();

@@ -40,7 +40,10 @@ enum class ForceMode2D : std::uint8_t {
 // without colliders still moves but meets nothing.
 //
 // Code that moves the object moves the body with it at the next step; otherwise the body leads,
-// writing its position and z rotation back to the object after every frame's steps.
+// writing its position and z rotation back to the object after every frame's steps. A kinematic
+// body whose object was moved (by code, or by a parent it hangs from) travels there by velocity
+// over the frame's steps, so that the bodies hinged to it are pulled along rather than left
+// behind by a jump; a move too far or a turn too sharp for that is a jump.
 //
 // The fields are read before each physics step: a change by code takes effect at the next step.
 // Velocities and forces are in world units (see PhysicsUnits.h for Box2D's side).
@@ -91,7 +94,8 @@ private:
     Settings wanted() const;
     void apply(const Settings& s);
     void place(const physics::Pose2D& pose);
-    void pushIn();
+    void pushIn(int steps);
+    void carry(const physics::Pose2D& pose, int steps);
     void applyMass();
     void writeBack();
 
@@ -104,6 +108,12 @@ private:
     physics::Pose2D bodyPose_;
     bool massDirty_ = false;
     Vec2 pendingVelocity_;
+    // A kinematic body on its way to where its object was moved: its own velocities, given back
+    // after the steps, and the pose it lands on.
+    bool carried_ = false;
+    physics::Pose2D carriedTo_;
+    Vec2 ownVelocity_;  // metres per second, as Box2D keeps it
+    float ownAngularVelocity_ = 0;
     float pendingAngularVelocity_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -24,9 +25,26 @@ void RenderSystem::useTarget(RenderTarget target) {
     target_ = std::move(target);
 }
 
-Vec2 RenderSystem::size() const {
+Vec2 RenderSystem::targetSize() const {
     if (!target_.valid()) return {1280, 720};
     return {static_cast<float>(target_.width()), static_cast<float>(target_.height())};
+}
+
+bool RenderSystem::letterboxed() const {
+    const Vec2 t = targetSize();
+    return narrowestAspect_ > 0 && t.y > 0 && t.x < t.y * narrowestAspect_;
+}
+
+Vec2 RenderSystem::size() const {
+    const Vec2 t = targetSize();
+    if (!letterboxed()) return t;
+    // Whole pixels, so that the picture and its bars never share a row.
+    return {t.x, std::max(1.0f, std::round(t.x / narrowestAspect_))};
+}
+
+Vec2 RenderSystem::pictureOrigin() const {
+    if (!letterboxed()) return {0, 0};
+    return {0, std::floor((targetSize().y - size().y) * 0.5f)};
 }
 
 void RenderSystem::addRenderer(Renderer2D& renderer) {
@@ -63,8 +81,15 @@ void RenderSystem::draw() {
     const Vec2 screen = size();
     std::erase_if(cameras_, [](const Ref<Camera>& x) { return !x; });
 
+    SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    // Everything below draws in the picture's own pixels; SDL shifts it into place.
+    const Vec2 origin = pictureOrigin();
+    const SDL_Rect picture{static_cast<int>(origin.x),
+                           static_cast<int>(targetSize().y - origin.y - screen.y),
+                           static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    if (letterboxed()) SDL_RenderSetViewport(r, &picture);
 
     std::vector<Camera*>& cameras = cameraScratch_;
     cameras.clear();
@@ -78,7 +103,12 @@ void RenderSystem::draw() {
             const Color bg = camera->backgroundColor;
             SDL_SetRenderDrawColor(r, channelByte(bg.r), channelByte(bg.g), channelByte(bg.b),
                                    channelByte(bg.a));
-            SDL_RenderClear(r);
+            // A clear would paint the bars too: fill the picture alone, replacing what is there.
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(r, &mode);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(r, nullptr);
+            SDL_SetRenderDrawBlendMode(r, mode);
         }
         scratch_.clear();
         for (const Ref<Renderer2D>& ref : renderers_) {
@@ -110,12 +140,14 @@ void RenderSystem::draw() {
             layer->drawScreen(r, target_.generation(), screen);
         }
     }
+    // Pixels are read and saved from the whole target.
+    SDL_RenderSetViewport(r, nullptr);
     ++framesDrawn_;
 }
 
 Color RenderSystem::pixel(int x, int y) const {
     if (!target_.valid()) return {0, 0, 0, 0};
-    const Vec2 s = size();
+    const Vec2 s = targetSize();
     if (x < 0 || y < 0 || x >= static_cast<int>(s.x) || y >= static_cast<int>(s.y))
         return {0, 0, 0, 0};
     Uint32 value = 0;

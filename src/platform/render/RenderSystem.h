@@ -35,14 +35,23 @@ public:
     void useOffscreen(int width, int height);
     void useTarget(RenderTarget target);
     const RenderTarget& target() const { return target_; }
-    // The screen size in pixels: the target's, or 1280 by 720 before there is one.
+    // The picture's size in pixels: the target's, or 1280 by 720 before there is one, cut to the
+    // narrowest aspect when the target is narrower. Cameras and the interface draw into it.
     Vec2 size() const;
+    // The whole target's size, bars included.
+    Vec2 targetSize() const;
+    // Width over height below which the picture is letterboxed; 0 never.
+    void setNarrowestAspect(float widthOverHeight) { narrowestAspect_ = widthOverHeight; }
+    bool letterboxed() const;
+    // Where the picture's bottom-left corner lies in the target, pixels from its bottom-left.
+    Vec2 pictureOrigin() const;
 
     // Draws one frame; does nothing without a target.
     void draw();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
-    // The colour of a pixel of the last frame, from the bottom-left; (0,0,0,0) outside.
+    // The colour of a pixel of the last frame, from the target's bottom-left (bars included);
+    // (0,0,0,0) outside.
     Color pixel(int x, int y) const;
     // Saves the last frame as PNG. Returns false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
@@ -69,6 +78,7 @@ private:
     std::vector<Camera*> cameraScratch_;  // reused: drawing a frame allocates nothing
     std::uint64_t creations_ = 0;
     std::uint64_t framesDrawn_ = 0;
+    float narrowestAspect_ = 0;
 };
 
 }  // namespace engine

@@ -76,4 +76,51 @@ TEST_F(PhysicsTest, AHingeKeepsItsBodiesWhereTheyStartWhenTheConnectedAnchorIsTa
     EXPECT_NEAR(lamp.position().y, -2, 0.02f);
 }
 
+// A kinematic hand that code slides along, as a parent carries it, with a weight hung from it:
+// the hand travels there by velocity, yet lands exactly where its object is put each frame and
+// keeps no velocity of its travel; a move too far for one frame is a jump.
+TEST_F(PhysicsTest, AKinematicBodyMovedByCodeLandsWhereItIsPutAndKeepsItsOwnVelocity) {
+    GameObject& hand = object("hand", {0, 0});
+    auto& handBody = body(hand, BodyType2D::Kinematic);
+    GameObject& weight = object("weight", {0, -2});
+    body(weight, BodyType2D::Dynamic, 1);
+    auto& hinge = weight.addComponent<HingeJoint2D>();
+    hinge.connectedBody = &handBody;
+    hinge.autoConfigureConnectedAnchor = true;
+    run(0.1);
+    for (int frame = 1; frame <= 30; ++frame) {
+        hand.setPosition({1.5f * static_cast<float>(frame), 0, 0});
+        run(1.0 / 60);
+        const float reach = (weight.position().xy() - hand.position().xy()).length();
+        ASSERT_NEAR(reach, 2.0f, 0.2f) << "frame " << frame;
+        ASSERT_EQ(hand.position().x, 1.5f * static_cast<float>(frame));
+    }
+    EXPECT_EQ(handBody.velocity().x, 0) << "the carry lends the body no velocity of its own";
+    EXPECT_GT(weight.position().x, 30) << "the weight came along";
+
+    hand.setPosition({500, 0, 0});
+    run(1.0 / 60);
+    EXPECT_EQ(hand.position().x, 500) << "too far to travel in a frame: a jump";
+}
+
+// A rod hinged to the world at its left end falls under gravity; limits stop its turn.
+TEST_F(PhysicsTest, AHingesLimitsStopTheTurnOfItsBodyEitherWay) {
+    for (const float gravity : {-20.0f, 20.0f}) {
+        SCOPED_TRACE(gravity < 0 ? "falling clockwise" : "rising counter-clockwise");
+        startOver();
+        physics().setGravity({0, gravity});
+        GameObject& rod = object("rod", {1, 0});
+        body(rod, BodyType2D::Dynamic, 1);
+        box(rod, {2, 0.2f});
+        auto& hinge = rod.addComponent<HingeJoint2D>();
+        hinge.anchor = {-1, 0};
+        hinge.autoConfigureConnectedAnchor = true;
+        hinge.useLimits = true;
+        hinge.lowerAngle = -30;
+        hinge.upperAngle = 40;
+        run(2);
+        EXPECT_NEAR(turnOf(rod), gravity < 0 ? -30 : 40, 2);
+    }
+}
+
 }  // namespace

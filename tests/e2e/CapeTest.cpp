@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "e2e/GameSession.h"
+#include "interface/Cloak.h"
+#include "platform/render/LineRenderer.h"
+
+namespace {
+
+using e2e::Device;
+using e2e::GameSession;
+
+// The distances between neighbouring pieces of the player's cape, neck first.
+std::vector<float> links(const Cloak& cape) {
+    std::vector<float> out;
+    for (std::size_t i = 1; i < cape.pieces.size(); ++i) {
+        const engine::Vec3 a = cape.pieces[i - 1]->position(), b = cape.pieces[i]->position();
+        out.push_back((b.xy() - a.xy()).length());
+    }
+    return out;
+}
+
+const Cloak& playerCape(GameSession& s) {
+    const Cloak* cape = s.player()->gameObject().getComponentInChildren<Cloak>();
+    EXPECT_NE(cape, nullptr);
+    return *cape;
+}
+
+// Checks that every link is about as long as it was authored; false at the first frame that
+// breaks one. A dash that starts or stops at once whips the chain, which the hinges pull back
+// within a few frames: a third of a link is more than that ever stretches it, and less than a
+// neck left behind by a jump does.
+bool joined(GameSession& s, const std::vector<float>& authored, int frame) {
+    const Cloak& cape = playerCape(s);
+    const std::vector<float> now = links(cape);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (std::abs(now[i] - authored[i]) > 0.3f * authored[i]) {
+            ADD_FAILURE() << "link " << i << " is " << now[i] << " long at frame " << frame
+                          << ", authored " << authored[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(Cape, ItsLinksStayJoinedThroughLongDashingAndAPause) {
+    Device phone;
+    GameSession s(phone, 5);
+    ASSERT_TRUE(s.startRun());
+    s.frames(1);
+    const std::vector<float> authored = links(playerCape(s));
+    ASSERT_FALSE(authored.empty());
+    for (float l : authored)
+        ASSERT_GT(l, 0.5f);
+
+    // Strikes both ways as fast as the fighter takes them, a new run after every death.
+    int runs = 1;
+    for (int frame = 0; frame < 10000; ++frame) {
+        s.frames(1);
+        if (s.game().state() == GameState::Playing && s.player()) {
+            ASSERT_TRUE(joined(s, authored, frame));
+            if (frame % 9 == 0)
+                s.input().queueKey(frame % 18 == 0 ? engine::Key::Left : engine::Key::Right);
+        }
+        if (s.screen() == "GameOverScreen") {
+            ASSERT_TRUE(s.startRun());
+            ++runs;
+        }
+    }
+    EXPECT_GT(runs, 1) << "the dashing went on over several runs";
+
+    if (s.game().state() != GameState::Playing) {
+        ASSERT_TRUE(s.startRun());
+    }
+    s.ui().pause();
+    ASSERT_FLOAT_EQ(s.world().clock().timeScale(), 0.0001f);
+    for (int frame = 0; frame < 600; ++frame) {
+        s.frames(1);
+        ASSERT_TRUE(joined(s, authored, frame));
+    }
+    const Cloak& cape = playerCape(s);
+    const auto* line = cape.gameObject().getComponent<engine::LineRenderer>();
+    ASSERT_EQ(line->points.size(), cape.pieces.size());
+    for (std::size_t i = 0; i < cape.pieces.size(); ++i)
+        EXPECT_EQ(line->points[i], cape.pieces[i]->position())
+            << "the line runs through piece " << i;
+}
+
+}  // namespace
