@@ -6,8 +6,8 @@
 
 namespace sidestrike {
 
-// What the engine is told about this game. Players' saves live in the save folder and their
-// device identifiers come from the salt, so neither may change; scene 0 is the menu, scene 1 the
+// What the engine is told about this game. Players' saves live in the save folder, so it may not
+// change; scene 0 is the menu, scene 1 the
 // fight, as the game loads them by number.
 inline engine::AppInfo gameInfo() {
     engine::AppInfo app;
@@ -15,7 +15,6 @@ inline engine::AppInfo gameInfo() {
     app.title = "Sidestrike";
     app.saveFolder = "sidestrike";
     app.scenes = {"scenes/menu", "scenes/fight"};
-    app.deviceSalt = "sidestrike-device:";
     // Without them the first run has nothing to fight with and never ends.
     app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald};
     return app;
