@@ -26,6 +26,9 @@ struct HttpAnswer {
     static HttpAnswer json(std::string body) { return {Kind::Reply, 200, std::move(body), {}}; }
     static HttpAnswer status_(int status) { return {Kind::Reply, status, "", {}}; }
     static HttpAnswer redirect(std::string to) { return {Kind::Reply, 302, "", std::move(to)}; }
+    static HttpAnswer silent() { return {Kind::Silent, 0, "", {}}; }      // reads, never answers
+    static HttpAnswer endless() { return {Kind::Endless, 200, "", {}}; }  // a body without end
+    static HttpAnswer hangUp() { return {Kind::Refuse, 0, "", {}}; }      // closes at once
 };
 
 // A small HTTP/1.0 server on 127.0.0.1 for tests, started by the constructor on a free port and

@@ -13,7 +13,7 @@ struct HttpLimits {
     long totalSeconds = 30;  // from the start of the request to its last byte
     std::size_t maxBodyBytes = 64 * 1024;
     long maxRedirects = 5;
-    // Certificates trusted besides the system's (a file of PEM certificates); empty for none.
+    // A file of PEM certificates to trust in place of the system's; empty for the system's.
     std::string extraCertificates;
 };
 
