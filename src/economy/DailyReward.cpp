@@ -42,7 +42,11 @@ void DailyReward::show(const std::optional<std::string>& serverTime) {
 void DailyReward::openPopup() {
     if (!pop) return;
     for (std::size_t i = 0; i < pop->componentCount(); ++i) {
-        if (engine::callOperation(pop->component(i), "open")) return;
+        engine::Component& c = pop->component(i);
+        if (c.type() && c.type()->operation("open")) {
+            engine::callOperation(c, "open");
+            return;
+        }
     }
 }
 
