@@ -102,8 +102,9 @@ std::optional<std::int64_t> parseServerTime(std::string_view text) {
         offsetSeconds = (east ? 1 : -1) * static_cast<std::int64_t>(oh * 3600 + om * 60);
     }
     if (pos != text.size()) return std::nullopt;
-    const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 +
-                                 minute * 60 + second - offsetSeconds;
+    const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 +
+                                 std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second -
+                                 offsetSeconds;
     return seconds * 1000 + millis;
 }
 
@@ -113,7 +114,7 @@ LocalDay localDayOf(std::int64_t utcMilliseconds, long offsetSeconds) {
     const Civil date = civilFromDays(days);
     LocalDay result;
     result.dayOfYear = static_cast<int>(days - daysFromCivil(date.year, 1, 1)) + 1;
-    const std::int64_t evening = (days + 1) * kMsPerDay + 19 * 3'600'000;
+    const std::int64_t evening = (days + 1) * kMsPerDay + std::int64_t{19} * 3'600'000;
     result.secondsToNextEvening = (evening - local) / 1000;
     return result;
 }
