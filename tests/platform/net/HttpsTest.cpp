@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/net/HttpClient.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -22,19 +23,43 @@ using engine::HttpRequest;
 const fs::path kTool =
     fs::path(SIDESTRIKE_SOURCE_CONTENT) / ".." / "tools" / "setup-server" / "setup_server.py";
 
-// The development setup server over https with a certificate made for this test; started on a
-// free port of 127.0.0.1 and stopped when this goes.
+constexpr const char* kRedirector = R"(
+import http.server, ssl, sys
+class Redirect(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(302)
+        self.send_header("Location", sys.argv[3])
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Redirect)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print("https://127.0.0.1:%d" % server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+// A Python server over https with a certificate made for this test, started on a free port of
+// 127.0.0.1 and stopped when this goes: the development setup server, or with `redirectTo`, one
+// that answers every request with a redirect there. Either prints its address first.
 class HttpsServer {
 public:
-    HttpsServer(const fs::path& cert, const fs::path& key) {
+    HttpsServer(const fs::path& cert, const fs::path& key, const std::string& redirectTo = "") {
         int out[2];
         if (::pipe(out) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
             ::close(out[0]);
-            ::execlp("python3", "python3", kTool.c_str(), "--port", "0", "--quiet", "--cert",
-                     cert.c_str(), "--key", key.c_str(), static_cast<char*>(nullptr));
+            if (redirectTo.empty()) {
+                ::execlp("python3", "python3", kTool.c_str(), "--port", "0", "--quiet", "--cert",
+                         cert.c_str(), "--key", key.c_str(), static_cast<char*>(nullptr));
+            } else {
+                ::execlp("python3", "python3", "-c", kRedirector, cert.c_str(), key.c_str(),
+                         redirectTo.c_str(), static_cast<char*>(nullptr));
+            }
             ::_exit(127);
         }
         ::close(out[1]);
@@ -107,6 +132,27 @@ TEST(Https, ATrustedCertificateForAnotherHostIsRefused) {
     HttpClient client(trusting);
     EXPECT_EQ(fetch(client, server.url() + "/brakk/ws/setup.php?deviceid=abc"),
               HttpRequest::Status::Failed);
+}
+
+TEST(Https, ARedirectFromHttpsToPlainHttpIsNotFollowed) {
+    testsupport::TempContent dir;
+    ASSERT_TRUE(makeCertificate(dir.root(), "127.0.0.1"));
+    testsupport::LocalHttpServer plain(
+        [](const std::string&) { return testsupport::HttpAnswer::json("{\"souls\": 5}"); });
+    HttpsServer redirecting(dir.root() / "cert.pem", dir.root() / "key.pem",
+                            plain.base() + "/setup");
+    ASSERT_FALSE(redirecting.url().empty());
+    engine::HttpLimits trusting;
+    trusting.extraCertificates = (dir.root() / "cert.pem").string();
+    HttpClient client(trusting);
+    EXPECT_EQ(fetch(client, redirecting.url() + "/brakk/ws/setup.php?deviceid=abc"),
+              HttpRequest::Status::Failed);
+    EXPECT_TRUE(plain.targets().empty()) << "the plain server was never asked";
+    // The same redirect from plain http is followed.
+    testsupport::LocalHttpServer hop([&](const std::string&) {
+        return testsupport::HttpAnswer::redirect(plain.base() + "/setup");
+    });
+    EXPECT_EQ(fetch(client, hop.base() + "/x"), HttpRequest::Status::Succeeded);
 }
 
 }  // namespace
