@@ -211,6 +211,7 @@ public:
     ~GatedServer() { closing_ = true; }
     void open() { open_ = true; }
     std::string base() const { return server_.base(); }
+    std::vector<std::string> targets() { return server_.targets(); }
 
 private:
     std::string body_;
@@ -242,6 +243,17 @@ TEST_F(SetupReward, AReplyDuringLoadingOpensThePopupOverTheGameAndTheRunStillSta
     EXPECT_EQ(game->screen(), "DailyRewardPopup");
     EXPECT_EQ(game->ui().currentScreen->previousScreen->gameObject().name, "GameScreen");
     EXPECT_TRUE(game->until([&] { return game->game().state() == GameState::Playing; }));
+}
+
+TEST_F(SetupReward, AReplyForAMenuThatWasReloadedIsDropped) {
+    GatedServer server(R"({"souls": 50})");
+    auto game = launch(server.base(), {});
+    game->world().loadScene(0);  // the interface is rebuilt, and asks again
+    game->frames(3);
+    server.open();
+    settle(*game);
+    EXPECT_EQ(server.targets().size(), 2u);
+    EXPECT_EQ(game->prefs->getString("souls", kNoSouls), "50") << "one reply credited, not two";
 }
 
 // Whatever goes wrong, the game plays on; what it credits depends on how far the reply got.
