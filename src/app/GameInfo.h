@@ -7,8 +7,7 @@
 namespace sidestrike {
 
 // What the engine is told about this game. Players' saves live in the save folder, so it may not
-// change; scene 0 is the menu, scene 1 the
-// fight, as the game loads them by number.
+// change; scene 0 is the menu, scene 1 the fight, as the game loads them by number.
 inline engine::AppInfo gameInfo() {
     engine::AppInfo app;
     app.name = "sidestrike";
