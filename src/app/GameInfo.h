@@ -6,16 +6,14 @@
 
 namespace sidestrike {
 
-// What the engine is told about this game. Players' saves live in the save folder and their
-// device identifiers come from the salt, so neither may change; scene 0 is the menu, scene 1 the
-// fight, as the game loads them by number.
+// What the engine is told about this game. Players' saves live in the save folder, so it may not
+// change; scene 0 is the menu, scene 1 the fight, as the game loads them by number.
 inline engine::AppInfo gameInfo() {
     engine::AppInfo app;
     app.name = "sidestrike";
     app.title = "Sidestrike";
     app.saveFolder = "sidestrike";
     app.scenes = {"scenes/menu", "scenes/fight"};
-    app.deviceSalt = "sidestrike-device:";
     // Without them the first run has nothing to fight with and never ends.
     app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald};
     // The fight needs the road on both sides of the fighter: narrower windows are letterboxed.

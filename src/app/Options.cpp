@@ -63,6 +63,7 @@ const char* usage() {
            "then)\n"
            "  --runs N            quit after N finished runs\n"
            "  --trace FILE        write one JSON line per frame about the run\n"
+           "  --setup-url URL     ask this setup server (scheme and host) for the daily setup\n"
            "  --verbose           also print what SDL and the system's libraries report\n"
            "  --version           print the game's version and exit\n"
            "  --help              show this and exit\n";
@@ -112,6 +113,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.runs) = n;
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return std::nullopt;
+        } else if (a == "--setup-url") {
+            if (!value(v)) return std::nullopt;
+            o.setupUrl = v;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--width" || a == "--height") {

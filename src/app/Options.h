@@ -23,6 +23,7 @@ struct Options {
     bool bot = false;
     std::optional<std::uint64_t> runs;  // quit after this many finished runs
     std::string traceFile;
+    std::optional<std::string> setupUrl;  // the setup server, over the scene's own
     bool help = false;
     bool version = false;
     bool verbose = false;  // let SDL and the system's libraries print their own messages

@@ -11,6 +11,7 @@
 #include "app/GameInfo.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "economy/HTTPManager.h"
 #include "match/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -77,6 +78,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     settings.prefs = prefs.get();
     settings.app = app;
 
+    if (options.setupUrl) HTTPManager::commandLineAddress = *options.setupUrl;
     engine::Engine engine(settings);
     engine::World& world = engine.world();
     if (window) {

@@ -66,7 +66,8 @@ void UIManager::onCreate() {
 
 void UIManager::onFirstFrame() {
     if (deviceIdText)
-        deviceIdText->setText(engine::deviceUniqueIdentifier(world().app().deviceSalt));
+        deviceIdText->setText(
+            engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr));
     if (CameraManager::instance) CameraManager::instance->flash({1, 1, 1, 1}, 1);
 }
 

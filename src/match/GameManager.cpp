@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "economy/DailyReward.h"
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "economy/WideNumbers.h"
@@ -137,6 +138,8 @@ void GameManager::setState(GameState newState) {
     if (UIManager* ui = UIManager::instance.get()) ui->runInPlay = newState == GameState::Playing;
     if (AudioManager* audio = AudioManager::instance.get())
         audio->pitchRule = pitchRuleOf(newState);
+    if (DailyReward* reward = DailyReward::instance.get())
+        reward->runInPlay = newState == GameState::Playing;
 }
 
 void GameManager::loadGame() {

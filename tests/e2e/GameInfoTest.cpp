@@ -4,14 +4,13 @@
 #include <filesystem>
 
 #include "app/GameInfo.h"
-#include "platform/device/DeviceId.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-// Players keep their saves and their device identifier from one version to the next: both follow
-// from the game's record, so its values are pinned here.
-TEST(GameInfo, SavesAndTheDeviceIdentifierStayWhereTheyWere) {
+// Players keep their saves from one version to the next: where they live follows from the game's
+// record, so its values are pinned here.
+TEST(GameInfo, SavesStayWhereTheyWere) {
     const engine::AppInfo app = sidestrike::gameInfo();
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string kept = old ? old : "";
@@ -22,8 +21,6 @@ TEST(GameInfo, SavesAndTheDeviceIdentifierStayWhereTheyWere) {
     else
         unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(file, std::filesystem::path("/xdg/data/sidestrike/prefs.sqlite"));
-    EXPECT_EQ(engine::deviceIdentifierFrom("4c4c4544003957108052b4c04f384e32", app.deviceSalt),
-              "e68005bbd5d612a7d7d77d72b3786040");
     EXPECT_EQ(app.name, "sidestrike") << "messages begin \"sidestrike: \"";
     EXPECT_EQ(app.scenes, (std::vector<std::string>{"scenes/menu", "scenes/fight"}));
 }

@@ -8,14 +8,13 @@ namespace engine {
 class World;
 
 // What the program tells the engine about itself. The engine knows no game: the executable fills
-// this in, and tests that need none of it take the neutral defaults. Saves, device identifiers
-// and messages depend on these values, so a program keeps them once it has shipped.
+// this in, and tests that need none of it take the neutral defaults. Saves and messages depend on
+// these values, so a program keeps them once it has shipped.
 struct AppInfo {
-    std::string name = "game";           // before every warning: "game: ..."
-    std::string title = "Game";          // the window's title
-    std::string saveFolder = "game";     // the folder in the user's data folder that holds saves
-    std::vector<std::string> scenes;     // content paths of the scenes, by number
-    std::string deviceSalt = "device:";  // mixed into the device identifier, see DeviceId.h
+    std::string name = "game";        // before every warning: "game: ..."
+    std::string title = "Game";       // the window's title
+    std::string saveFolder = "game";  // the folder in the user's data folder that holds saves
+    std::vector<std::string> scenes;  // content paths of the scenes, by number
     // The program's own rules about its content, which World::validateContent asks after reading
     // every template and scene; each fails with a ContentError.
     std::vector<void (*)(World&)> contentChecks;

@@ -77,6 +77,11 @@ AudioSystem& World::audio() const {
     return *systems_.audio;
 }
 
+HttpClient& World::http() const {
+    ENGINE_ASSERT(systems_.http, "this world has no HTTP client: make it through an Engine");
+    return *systems_.http;
+}
+
 template <class F>
 bool World::walk(GameObject& root, F&& visit) {
     Visit next = Visit::Children;

@@ -27,6 +27,7 @@ class PhysicsWorld;
 class AnimationSystem;
 class RenderSystem;
 class AudioSystem;
+class HttpClient;
 namespace detail {
 class WorldAccess;
 }
@@ -74,6 +75,7 @@ struct Systems {
     AnimationSystem* animation = nullptr;
     RenderSystem* render = nullptr;
     AudioSystem* audio = nullptr;
+    HttpClient* http = nullptr;
 };
 
 // A loaded template: an inactive object tree kept by the resource loader. Copies are made with
@@ -119,6 +121,7 @@ public:
     AnimationSystem& animation() const;
     RenderSystem& render() const;
     AudioSystem& audio() const;
+    HttpClient& http() const;
 
     // Scenes. Loads complete at the start of the next frame.
     SceneLoad loadScene(int number, LoadMode mode = LoadMode::Alone);

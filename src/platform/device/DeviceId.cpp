@@ -1,64 +1,100 @@
 #include "platform/device/DeviceId.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "platform/prefs/Prefs.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kMachineIdFile = "/etc/machine-id";
-constexpr const char* kUnknownDevice = "unknown-device";
-// The file is one line of 32 hex digits; anything far longer is not a machine id.
-constexpr std::size_t kMaxIdBytes = 256;
+constexpr std::size_t kDigits = 32;
 
-// FNV-1a over the id, salted so that our identifier cannot be matched against the raw one
-// that other programs on the device may show.
-std::uint64_t fnv1a(const std::string& text, std::uint64_t salt) {
-    std::uint64_t h = 14695981039346656037ull ^ salt;
-    for (const unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+bool isIdentifier(const std::string& text) {
+    return text.size() == kDigits &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+std::string randomIdentifier() {
+    // random_device reads the system's entropy source; a seeded engine would make the same
+    // identifier on two devices that start alike.
+    std::random_device source;
+    std::string id;
+    char hex[9] = {};
+    while (id.size() < kDigits) {
+        std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(source()));
+        id += hex;
+    }
+    return id;
+}
+
+std::string readIdentifier(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::string text(kDigits + 2, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return isIdentifier(text) ? text : std::string();
+}
+
+// Written beside and renamed into place, so that a crash never leaves half an identifier.
+bool writeIdentifier(const std::filesystem::path& file, const std::string& id) {
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << id << '\n';
+        out.flush();
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    if (ec) std::filesystem::remove(partial, ec);
+    return !ec;
+}
+
+const std::string& identifierOfThisRun() {
+    static const std::string id = randomIdentifier();
+    return id;
 }
 
 }  // namespace
 
-std::string deviceIdentifierFrom(const std::string& machineId, std::string_view salt) {
-    const std::string id = trimmed(machineId);
-    if (id.empty()) return {};
-    const std::string salted = std::string(salt) + id;
-    char hex[33] = {};
-    std::snprintf(hex, sizeof hex, "%016llx%016llx",
-                  static_cast<unsigned long long>(fnv1a(salted, 0x5eed0001u)),
-                  static_cast<unsigned long long>(fnv1a(salted, 0x5eed0002u)));
-    return hex;
+std::filesystem::path deviceIdentifierFile(const std::filesystem::path& savesFile) {
+    std::filesystem::path file = savesFile.parent_path() / savesFile.stem();
+    file += ".device";
+    return file;
 }
 
-std::string deviceUniqueIdentifier(std::string_view salt) noexcept {
+std::string deviceUniqueIdentifier(const std::filesystem::path& savesFile) noexcept {
     try {
-        std::ifstream in(kMachineIdFile, std::ios::binary);
-        if (!in) return kUnknownDevice;
-        std::string contents;
-        contents.resize(kMaxIdBytes);
-        in.read(contents.data(), static_cast<std::streamsize>(kMaxIdBytes));
-        contents.resize(static_cast<std::size_t>(in.gcount()));
-        const std::string id = deviceIdentifierFrom(contents, salt);
-        return id.empty() ? kUnknownDevice : id;
+        if (savesFile.empty()) return identifierOfThisRun();
+        const std::filesystem::path file = deviceIdentifierFile(savesFile);
+        std::string id = readIdentifier(file);
+        if (!id.empty()) return id;
+        id = randomIdentifier();
+        // A file that could not be written leaves nothing to read back next time; this run
+        // keeps the identifier it was shown with.
+        if (!writeIdentifier(file, id)) return identifierOfThisRun();
+        return id;
     } catch (...) {
-        // Out of memory while building a 32-character text: nothing better to offer.
-        return kUnknownDevice;
+        // The entropy source or the memory gave out: one identifier for this run still serves.
+        try {
+            return identifierOfThisRun();
+        } catch (...) {
+            return {};
+        }
     }
+}
+
+std::string deviceUniqueIdentifier(const Prefs* saves) noexcept {
+    return deviceUniqueIdentifier(saves ? saves->file() : std::filesystem::path());
 }
 
 }  // namespace engine

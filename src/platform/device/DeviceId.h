@@ -1,18 +1,22 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace engine {
 
-// This device's identifier: 32 lowercase hex digits derived from the system's machine id, the
-// same on every launch, or "unknown-device" where there is none to read. The machine id itself
-// never leaves this function, only a hash of it salted with `salt` (the program's own, so that
-// two programs get different identifiers). Never throws.
-std::string deviceUniqueIdentifier(std::string_view salt) noexcept;
+class Prefs;
 
-// The identifier for the contents of a machine-id file, empty when they hold no id. Exposed so
-// that the derivation can be checked without the system's own file.
-std::string deviceIdentifierFrom(const std::string& machineId, std::string_view salt);
+// This installation's identifier: 32 lowercase hex digits drawn at random the first time and
+// kept in a file beside the saves (see deviceIdentifierFile), so that it outlives every launch
+// but no two installations share one. A store that lives in memory gets one identifier per run
+// of the program. The identifier stands for the player towards a server: it is never logged
+// and never kept in the preference store. Never throws; where the file cannot be written, the
+// identifier lasts for this run and the next launch tries again.
+std::string deviceUniqueIdentifier(const Prefs* saves) noexcept;
+std::string deviceUniqueIdentifier(const std::filesystem::path& savesFile) noexcept;
+
+// Where the identifier of the saves in `savesFile` is kept: beside them, named after them.
+std::filesystem::path deviceIdentifierFile(const std::filesystem::path& savesFile);
 
 }  // namespace engine

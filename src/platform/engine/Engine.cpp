@@ -30,7 +30,7 @@ Engine::Engine(EngineSettings settings)
       animation_(world_),
       render_(),
       audio_() {
-    WorldAccess::provide(world_, {&input_, &physics_, &animation_, &render_, &audio_});
+    WorldAccess::provide(world_, {&input_, &physics_, &animation_, &render_, &audio_, &http_});
     // Before any content loads, so that every field finds its resource kind.
     registerResourceKinds();
     render_.setNarrowestAspect(settings_.app.narrowestAspect);
@@ -70,6 +70,7 @@ void Engine::step(double realSeconds) {
     physics_.step(w.clock().deltaTime());     // physics steps, trigger contacts
     WorldAccess::runFirstFrames(w);           // first-frame hooks
     WorldAccess::runFrame(w);                 // every-frame hooks
+    http_.poll();                             // web requests move on, never waiting
     WorldAccess::advanceSequences(w);         // timed sequences, delayed calls
     animation_.advance();                     // animation
     WorldAccess::runAfterFrame(w);            // after-frame hooks

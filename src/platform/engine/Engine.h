@@ -8,6 +8,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 
@@ -49,6 +50,7 @@ public:
     AnimationSystem& animation() { return animation_; }
     RenderSystem& render() { return render_; }
     AudioSystem& audio() { return audio_; }
+    HttpClient& http() { return http_; }
     // The script's events are queued at the start of each of their frames.
     void setInputScript(const InputScript* script) { script_ = script; }
 
@@ -75,6 +77,7 @@ private:
     AnimationSystem animation_;
     RenderSystem render_;
     AudioSystem audio_;
+    HttpClient http_;
     const InputScript* script_ = nullptr;
     std::int64_t lastTick_ = 0;
     bool drawing_ = true;

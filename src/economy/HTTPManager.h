@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+// Asks the setup server for its record once per load of the menu scene, and hands the reply to
+// the economy and the daily reward. A request that fails, in whatever way, is dropped silently.
+class HTTPManager : public engine::Component {
+public:
+    using Callback = std::function<void(const std::string&)>;
+
+    static engine::Ref<HTTPManager> instance;  // the newest one made
+    // The server's base address given on the command line; it wins over the scene's.
+    static std::optional<std::string> commandLineAddress;
+
+    // Scheme and host of the setup server ("https://setup.example.org"); without a scheme,
+    // https. Empty: there is no server, and every request fails.
+    std::string baseAddress;
+
+    // The address of this device's setup record; empty when there is no server.
+    std::string setupAddress() const;
+    // A timed sequence that GETs `url` and calls `callback` with the body if the request
+    // succeeds. No time limit of its own and no retry: the engine's limits end a request.
+    void MakeHTTPGET(const std::string& url, Callback callback);
+    void OnSetupComplete(const std::string& response);
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+};

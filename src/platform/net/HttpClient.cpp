@@ -1,0 +1,143 @@
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace engine {
+
+namespace {
+
+CURLM* multiOf(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
+
+// libcurl wants its global set-up once per program, before any handle.
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    CURL* easy = nullptr;
+    std::shared_ptr<HttpRequest> request;
+    std::string body;
+    std::size_t cap = 0;
+    bool overflowed = false;
+
+    // Anything past the cap ends the transfer: returning less than was given aborts it.
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::size_t bytes = size * count;
+        if (bytes > t.cap - t.body.size()) {
+            t.overflowed = true;
+            return 0;
+        }
+        t.body.append(data, bytes);
+        return bytes;
+    }
+};
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(std::move(limits)) {}
+
+HttpClient::~HttpClient() {
+    for (auto& t : transfers_) {
+        curl_multi_remove_handle(multiOf(multi_), t->easy);
+        curl_easy_cleanup(t->easy);
+        t->request->status_ = HttpRequest::Status::Failed;
+    }
+    if (multi_) curl_multi_cleanup(multiOf(multi_));
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
+    auto request = std::make_shared<HttpRequest>();
+    const bool https = startsWith(url, "https://");
+    if (!https && !startsWith(url, "http://")) {
+        refused_.push_back(request);
+        return request;
+    }
+    initialiseCurlOnce();
+    if (!multi_) multi_ = curl_multi_init();
+    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    if (!easy) {
+        refused_.push_back(request);
+        return request;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = easy;
+    transfer->request = request;
+    transfer->cap = limits_.maxBodyBytes;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Once on https, a redirect to plain http would hand the reply to anyone on the way.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits_.extraCertificates.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, limits_.extraCertificates.c_str());
+    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        refused_.push_back(request);
+        return request;
+    }
+    transfers_.push_back(std::move(transfer));
+    return request;
+}
+
+void HttpClient::finish(Transfer& t, bool succeeded) {
+    curl_multi_remove_handle(multiOf(multi_), t.easy);
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    if (succeeded) {
+        t.request->body_ = std::move(t.body);
+        t.request->status_ = HttpRequest::Status::Succeeded;
+    } else {
+        t.request->status_ = HttpRequest::Status::Failed;
+    }
+}
+
+void HttpClient::poll() {
+    for (auto& r : refused_)
+        r->status_ = HttpRequest::Status::Failed;
+    refused_.clear();
+    if (transfers_.empty()) return;
+    // Nobody waits for these any more.
+    for (auto& t : transfers_) {
+        if (t->request.use_count() == 1) finish(*t, false);
+    }
+    int running = 0;
+    curl_multi_perform(multiOf(multi_), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        const auto found = std::find_if(transfers_.begin(), transfers_.end(),
+                                        [&](auto& t) { return t->easy == message->easy_handle; });
+        if (found == transfers_.end()) continue;
+        Transfer& t = **found;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        const bool ok =
+            message->data.result == CURLE_OK && !t.overflowed && status >= 200 && status < 300;
+        finish(t, ok);
+    }
+    std::erase_if(transfers_, [](const auto& t) { return t->easy == nullptr; });
+}
+
+}  // namespace engine
