@@ -10,6 +10,7 @@
 #include "economy/DailyReward.h"
 #include "economy/DailyRewardButton.h"
 #include "economy/HTTPManager.h"
+#include "interface/Rotate.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
@@ -75,6 +76,12 @@ protected:
     static bool lit(const DailyRewardButton& s) {
         return s.glowImage->activeSelf() && s.canvasGroup->alpha == 1;
     }
+    // Both of the slot's decorations are Rotates, switched on.
+    static bool spinning(const DailyRewardButton& s) {
+        const auto* one = dynamic_cast<const Rotate*>(s.rotater.get());
+        const auto* two = dynamic_cast<const Rotate*>(s.rotater2.get());
+        return one && two && one->enabled() && two->enabled();
+    }
     static bool shownClaimed(const DailyRewardButton& s) {
         return s.claimed->activeSelf() && !s.claim->activeSelf();
     }
@@ -113,7 +120,9 @@ TEST_F(SetupReward, TheSecondCountedDayPaysAThousandAndItsSlotAndOpensThePopup) 
     EXPECT_EQ(dayText(), "DAY 2");
     EXPECT_TRUE(lit(*DailyReward::instance->secondDay));
     EXPECT_TRUE(lit(slot(2)));
+    EXPECT_TRUE(spinning(slot(2)));
     EXPECT_FALSE(lit(slot(3)));
+    EXPECT_FALSE(spinning(slot(3)));
     EXPECT_FALSE(shownClaimed(slot(3)));
     EXPECT_EQ(game->prefs->getString("souls", kNoSouls), std::to_string(100 + 50 + 1000 + 500));
     EXPECT_EQ(game->screen(), "DailyRewardPopup");

@@ -151,7 +151,7 @@ void FieldKind<Color>::load(Color& value, const json& j, LoadContext& ctx) {
 namespace detail {
 
 void loadRef(RefBase& ref, const json& j, LoadContext& ctx, Handled* (*pick)(GameObject&),
-             const char* what) {
+             const char* what, Handled* (*fits)(Component&)) {
     if (j.is_null()) {
         ref.setId({});
         return;
@@ -167,8 +167,29 @@ void loadRef(RefBase& ref, const json& j, LoadContext& ctx, Handled* (*pick)(Gam
         where = j["template"].get<std::string>();
         object = ctx.templateRoot(where);
         if (!object) ctx.fail("no template \"" + where + "\"");
+    } else if (fits && j.is_object() && j.size() == 2 && j.contains("object") &&
+               j["object"].is_string() && j.contains("component") && j["component"].is_string()) {
+        where = j["object"].get<std::string>();
+        object = ctx.object(where);
+        if (!object) ctx.fail("no object at path \"" + where + "\" in this file");
+        const std::string typeName = j["component"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::instance().byName(typeName);
+        if (!type) ctx.fail("unknown component type \"" + typeName + "\"");
+        for (std::size_t i = 0; i < object->componentCount(); ++i) {
+            Component& c = object->component(i);
+            for (const ComponentType* t = c.type(); t; t = t->baseType()) {
+                if (t != type) continue;
+                Handled* target = fits(c);
+                if (!target) ctx.fail(typeName + " is not of the field's type");
+                ref.setId(target->handleId());
+                return;
+            }
+        }
+        ctx.fail("object \"" + where + "\" has no " + typeName + " component");
     } else {
-        ctx.fail(std::string("expected an object path or {\"template\": path}, got ") + kindOf(j));
+        ctx.fail(std::string("expected an object path, {\"template\": path} or {\"object\": path, "
+                             "\"component\": type}, got ") +
+                 kindOf(j));
     }
     Handled* target = pick(*object);
     if (!target) ctx.fail("object \"" + where + "\" has no " + what + " of the field's type");

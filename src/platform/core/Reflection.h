@@ -52,15 +52,20 @@ ENGINE_SCALAR_FIELD(Color);
 #undef ENGINE_SCALAR_FIELD
 
 namespace detail {
-// Reads an object path (or {"template": path}) and stores what `pick` finds on that object.
+// Reads an object path (or {"template": path}, or {"object": path, "component": type name} where
+// an object carries several components of the field's type) and stores what `pick` finds on
+// that object; `fits` says whether a named component is of the field's type.
 void loadRef(RefBase& ref, const nlohmann::json& json, LoadContext& context,
-             Handled* (*pick)(GameObject&), const char* what);
+             Handled* (*pick)(GameObject&), const char* what,
+             Handled* (*fits)(Component&) = nullptr);
 // Walks a JSON array: `resize` gets the length, `element` reads each entry.
 void loadArray(const nlohmann::json& json, LoadContext& context, std::size_t maxSize,
                const std::function<void(std::size_t)>& resize,
                const std::function<void(std::size_t, const nlohmann::json&)>& element);
 template <class T>
 Handled* pickComponent(GameObject& object);
+template <class T>
+Handled* fitsComponent(Component& component);
 }  // namespace detail
 
 template <class T>
@@ -70,7 +75,8 @@ struct FieldKind<Ref<T>> {
             detail::loadRef(
                 ref, json, context, [](GameObject& o) -> Handled* { return &o; }, "object");
         } else {
-            detail::loadRef(ref, json, context, &detail::pickComponent<T>, "component");
+            detail::loadRef(ref, json, context, &detail::pickComponent<T>, "component",
+                            &detail::fitsComponent<T>);
         }
     }
     template <class F>
@@ -308,6 +314,10 @@ namespace detail {
 template <class T>
 Handled* pickComponent(GameObject& object) {
     return object.getComponent<T>();
+}
+template <class T>
+Handled* fitsComponent(Component& component) {
+    return dynamic_cast<T*>(&component);
 }
 }  // namespace detail
 

@@ -158,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "target": {"template": "Prefabs/None"}}]}]})",
             "no template \"Prefabs/None\""},
         Broken{
+            R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "peer": {"object": "a", "component": "Nope"}}]}]})",
+            "/objects/0/components/0/peer: unknown component type \"Nope\""},
+        Broken{
+            R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "peer": {"object": "b", "component": "Recorder"}}]}, {"name": "b"}]})",
+            "/objects/0/components/0/peer: object \"b\" has no Recorder component"},
+        Broken{
             R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "text": "Texts/None"}]}]})",
             "/objects/0/components/0/text: no resource of the field's kind at \"Texts/None\""},
         Broken{R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "a/b~c": 1}]}]})",
