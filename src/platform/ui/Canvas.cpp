@@ -145,7 +145,8 @@ void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenS
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* w = dynamic_cast<Widget*>(&object.component(i));
             if (w && w->enabled())
-                w->draw({renderer, target, place.rect, place.alpha, place.scale.y});
+                w->draw({renderer, target, place.rect, place.alpha, place.scale.y,
+                         object.localEulerAngles().z});
         }
     };
     walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, draw);

@@ -9,6 +9,48 @@
 
 namespace engine {
 
+namespace {
+
+// A turned rectangle as two triangles of one colour: SDL fills only upright rectangles.
+void fillTurned(SDL_Renderer* renderer, const SDL_Rect& dst, Color c, float clockwise) {
+    const float cx = static_cast<float>(dst.x) + static_cast<float>(dst.w) * 0.5f;
+    const float cy = static_cast<float>(dst.y) + static_cast<float>(dst.h) * 0.5f;
+    const float hw = static_cast<float>(dst.w) * 0.5f, hh = static_cast<float>(dst.h) * 0.5f;
+    const float a = clockwise * 3.14159265f / 180.0f;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const SDL_Color colour{channelByte(c.r), channelByte(c.g), channelByte(c.b), channelByte(c.a)};
+    SDL_Vertex v[4];
+    const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0], y = corners[i][1];
+        v[i] = SDL_Vertex{{cx + x * cs - y * sn, cy + x * sn + y * cs}, colour, {0, 0}};
+    }
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
+}
+
+// `sprite`, or its colour where it has none, over `dst` turned about its centre.
+void drawTurned(const WidgetDraw& ctx, Sprite* sprite, Color c, const SDL_Rect& dst, float fill,
+                float clockwise) {
+    if (!sprite) {
+        fillTurned(ctx.renderer, dst, c, clockwise);
+        return;
+    }
+    if (sprite->width() <= 0 || sprite->height() <= 0) return;
+    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target);
+    if (!texture) return;
+    const int srcWidth =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(sprite->width()) * fill)), 1,
+                   sprite->width());
+    const SDL_Rect src{0, 0, srcWidth, sprite->height()};
+    SDL_SetTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    SDL_SetTextureAlphaMod(texture, channelByte(c.a));
+    SDL_RenderCopyEx(ctx.renderer, texture, &src, &dst, clockwise, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
 void Image::draw(const WidgetDraw& ctx) {
     const Color c = drawnColor(ctx.alpha);
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
@@ -30,6 +72,11 @@ void Image::draw(const WidgetDraw& ctx) {
     const int bottom = static_cast<int>(std::lround(area.bottom()));
     if (right <= left || bottom <= top) return;
     const SDL_Rect dst{left, top, right - left, bottom - top};
+    const float turn = std::remainder(ctx.angle, 360.0f);
+    if (std::abs(turn) > 0.01f) {
+        drawTurned(ctx, sprite.get(), c, dst, fill, -turn);
+        return;
+    }
 
     if (!sprite) {
         SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);

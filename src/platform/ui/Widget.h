@@ -19,6 +19,9 @@ struct WidgetDraw {
     ScreenRect rect;           // the widget's UiRect, screen pixels
     float alpha = 1;           // what the canvas groups above multiply into its opacity
     float scale = 1;           // screen pixels per reference pixel
+    // The object's own turn, degrees counter-clockwise about the rect's centre: layout ignores
+    // it, an image draws turned by it (a spinning decoration).
+    float angle = 0;
 };
 
 // Something a canvas draws on the rectangle of its object's UiRect: an image, a label. A canvas

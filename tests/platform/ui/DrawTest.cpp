@@ -54,6 +54,26 @@ TEST(Draw, KeepingItsAspectASpriteFitsInsideItsRectCentred) {
     EXPECT_TRUE(green(ui.at(640, 260))) << "stretched over the whole rect";
 }
 
+TEST(Draw, ATurnedImageDrawsTurnedAboutItsCentre) {
+    for (const bool withSprite : {false, true}) {
+        SCOPED_TRACE(withSprite ? "sprite" : "colour");
+        uitest::UiWorld ui;
+        Image& image = ui.box("bar", {0, 0}, {200, 20}, kRed);
+        if (withSprite) image.sprite = engine::Sprite::solid(20, 2, kWhite);
+        const auto red = [](Color p) { return near(p, kRed); };
+        ui.engine.step();
+        EXPECT_TRUE(red(ui.at(720, 360))) << "lying flat it reaches 100 pixels right";
+        EXPECT_FALSE(red(ui.at(640, 300)));
+        // A quarter turn (as a spinning decoration gives it) stands it up about the centre.
+        image.gameObject().setLocalEulerAngles({0, 0, 90});
+        ui.engine.step();
+        EXPECT_FALSE(red(ui.at(720, 360)));
+        EXPECT_TRUE(red(ui.at(640, 280))) << "it now reaches 100 pixels up";
+        EXPECT_TRUE(red(ui.at(640, 440)));
+        EXPECT_TRUE(red(ui.at(640, 360)));
+    }
+}
+
 TEST(Draw, ACanvasGroupMultipliesTheOpacityOfWhatIsUnderIt) {
     uitest::UiWorld ui;
     ui.box("background", {0, 0}, {400, 400}, kRed);
