@@ -8,6 +8,8 @@ namespace engine {
 
 void Button::click() {
     onClick.invoke();
+    for (const OperationBinding& also : alsoOnClick)
+        also.invoke();
 }
 
 void Button::cancelPress(int id) {
@@ -66,6 +68,7 @@ void Button::showLook(bool interactableNow) {
 namespace {
 const auto registration = registerComponent<Button>("Button")
                               .field("onClick", &Button::onClick)
+                              .field("alsoOnClick", &Button::alsoOnClick)
                               .field("interactable", &Button::interactable)
                               .field("pressedTint", &Button::pressedTint)
                               .field("disabledTint", &Button::disabledTint)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/ui/OperationBinding.h"
 #include "platform/ui/PointerHandler.h"
@@ -13,6 +15,9 @@ namespace engine {
 class Button : public PointerHandler {
 public:
     OperationBinding onClick;
+    // Further calls of a tap, made after onClick in their order (a popup's button that acts and
+    // then closes its popup).
+    std::vector<OperationBinding> alsoOnClick;
     bool interactable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
