@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "MenuKeys.h"
 #include "economy/LeaderboardScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Warn.h"
@@ -58,6 +59,7 @@ TEST(ServicesRun, ThePromptAfterTheThirteenthRunTheRewardAndTheBoardsOfTheRunsPl
     engine::GameObject* gameOver = s.world().find("GameOverScreen");
     ASSERT_TRUE(s.until([&] { return s.ui().gameOverScreen->isOpen; }, 120));
     ASSERT_TRUE(s.until([&] { return s.ui().currentScreen->isOpen; }, 120));
+    EXPECT_EQ(e2e::focused(s), "Later") << "a key held from the fight rates nothing";
 
     const std::int64_t before = EconomyManager::instance->souls;
     ASSERT_TRUE(s.press("rate"));
