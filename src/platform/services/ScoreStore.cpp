@@ -18,25 +18,26 @@ constexpr const char* kSchema =
     " reported TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS scores_by_board ON scores (board, score DESC, id);";
 
-// A prepared statement that finalizes itself.
-class Statement {
+// Binds and steps `s` once, then resets it for the next use.
+class Use {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    explicit Use(sqlite3_stmt* s) : s_(s) {}
+    ~Use() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
 
-    bool ok() const { return rc_ == SQLITE_OK; }
-    sqlite3_stmt* get() const { return s_; }
     void bind(int i, std::string_view text) {
         sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void bind(int i, std::int64_t value) { sqlite3_bind_int64(s_, i, value); }
     int step() { return sqlite3_step(s_); }
+    sqlite3_stmt* get() const { return s_; }
 
 private:
-    sqlite3_stmt* s_ = nullptr;
-    int rc_ = SQLITE_ERROR;
+    sqlite3_stmt* s_;
 };
 
 std::string columnText(sqlite3_stmt* s, int i) {
@@ -64,9 +65,12 @@ std::unique_ptr<ScoreStore> ScoreStore::open(const std::filesystem::path& file,
     bool ready = store->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", why);
     int version = -1;
     if (ready) {
-        Statement s(db, "PRAGMA user_version");
-        ready = s.ok() && s.step() == SQLITE_ROW;
-        if (ready) version = sqlite3_column_int(s.get(), 0);
+        sqlite3_stmt* s = nullptr;
+        ready = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW;
+        if (ready) version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        if (!ready) why = sqlite3_errmsg(db);
     }
     if (ready && version > kSchemaVersion) {
         why = "it was written by a later version of the game";
@@ -78,8 +82,12 @@ std::unique_ptr<ScoreStore> ScoreStore::open(const std::filesystem::path& file,
             ready && store->exec(kSchema, why) &&
             store->exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why) &&
             store->exec("COMMIT", why);
-        if (!ready) store->exec("ROLLBACK", error);
+        if (!ready) {
+            std::string ignored;
+            store->exec("ROLLBACK", ignored);
+        }
     }
+    ready = ready && store->prepare(why);
     if (!ready) {
         error = "the leaderboards in " + name + " cannot be used: " + why;
         return nullptr;
@@ -88,7 +96,29 @@ std::unique_ptr<ScoreStore> ScoreStore::open(const std::filesystem::path& file,
 }
 
 ScoreStore::~ScoreStore() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(trim_);
+    sqlite3_finalize(top_);
     sqlite3_close(db_);
+}
+
+bool ScoreStore::prepare(std::string& error) {
+    const auto make = [&](const char* sql, sqlite3_stmt*& s) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK) return true;
+        error = sqlite3_errmsg(db_);
+        return false;
+    };
+    // The trim deletes only what lies past the kept places, found through the board's index.
+    return make("INSERT INTO scores (board, player, score, reported) VALUES (?1, ?2, ?3, ?4)",
+                insert_) &&
+           make(
+               "DELETE FROM scores WHERE id IN (SELECT id FROM scores WHERE board = ?1 "
+               "ORDER BY score DESC, id LIMIT -1 OFFSET ?2)",
+               trim_) &&
+           make(
+               "SELECT player, score, reported FROM scores WHERE board = ?1 "
+               "ORDER BY score DESC, id LIMIT ?2",
+               top_);
 }
 
 bool ScoreStore::exec(const char* sql, std::string& error) {
@@ -104,20 +134,15 @@ bool ScoreStore::add(std::string_view board, const ScoreRecord& record, std::str
     if (!exec("BEGIN IMMEDIATE", error)) return false;
     bool ok = false;
     {
-        Statement insert(
-            db_, "INSERT INTO scores (board, player, score, reported) VALUES (?1, ?2, ?3, ?4)");
-        Statement trim(db_,
-                       "DELETE FROM scores WHERE board = ?1 AND id NOT IN (SELECT id FROM scores "
-                       "WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2)");
-        if (insert.ok() && trim.ok()) {
-            insert.bind(1, board);
-            insert.bind(2, record.player);
-            insert.bind(3, record.score);
-            insert.bind(4, record.date);
-            trim.bind(1, board);
-            trim.bind(2, std::int64_t{kKeptPerBoard});
-            ok = insert.step() == SQLITE_DONE && trim.step() == SQLITE_DONE;
-        }
+        Use insert(insert_);
+        insert.bind(1, board);
+        insert.bind(2, record.player);
+        insert.bind(3, record.score);
+        insert.bind(4, record.date);
+        Use trim(trim_);
+        trim.bind(1, board);
+        trim.bind(2, std::int64_t{kKeptPerBoard});
+        ok = insert.step() == SQLITE_DONE && trim.step() == SQLITE_DONE;
         if (!ok) error = sqlite3_errmsg(db_);
     }
     if (ok && exec("COMMIT", error)) return true;
@@ -129,10 +154,7 @@ bool ScoreStore::add(std::string_view board, const ScoreRecord& record, std::str
 std::vector<ScoreRecord> ScoreStore::top(std::string_view board, int count) const {
     std::vector<ScoreRecord> records;
     if (count <= 0) return records;
-    Statement s(db_,
-                "SELECT player, score, reported FROM scores WHERE board = ?1 "
-                "ORDER BY score DESC, id LIMIT ?2");
-    if (!s.ok()) return records;
+    Use s(top_);
     s.bind(1, board);
     s.bind(2, std::int64_t{count});
     while (s.step() == SQLITE_ROW) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -42,8 +43,13 @@ public:
 private:
     explicit ScoreStore(sqlite3* db) : db_(db) {}
     bool exec(const char* sql, std::string& error);
+    bool prepare(std::string& error);
 
     sqlite3* db_;
+    // Made once: a run end reports twice, and preparing is most of a small write's cost.
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* trim_ = nullptr;
+    sqlite3_stmt* top_ = nullptr;
 };
 
 }  // namespace engine
