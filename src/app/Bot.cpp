@@ -73,6 +73,11 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
         waitFrames_ = kButtonDelay;
         return;
     }
+    // A popup with no way to play (the rating prompt) is put away, as a player would.
+    if (screen->isPopup) {
+        input.queueKey(engine::Key::Back);
+        waitFrames_ = kButtonDelay;
+    }
 }
 
 void Bot::fight(engine::Input& input) {

@@ -24,6 +24,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/resources/ContentError.h"
 #include "platform/resources/Resources.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/OpenUri.h"
 
 namespace {
 
@@ -68,6 +70,13 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
         if (!window) engine::warn("Window", error + "; running headless");
     }
 
+    // The leaderboards live beside the saves, and in memory whenever the saves do.
+    engine::GameServices services(prefs->persistent()
+                                      ? engine::GameServices::fileBeside(prefs->file())
+                                      : std::filesystem::path());
+    // Only a player at a window has a browser to send anywhere.
+    engine::setSystemUriOpening(window != nullptr);
+
     engine::EngineSettings settings;
     settings.contentRoot = engine::findContentRoot(argv0, options.contentDir, app.name);
     settings.seed = options.seed.value_or(0);
@@ -76,6 +85,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     settings.width = options.width;
     settings.height = options.height;
     settings.prefs = prefs.get();
+    settings.services = &services;
     settings.app = app;
 
     if (options.setupUrl) HTTPManager::commandLineAddress = *options.setupUrl;

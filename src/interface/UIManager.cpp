@@ -45,7 +45,8 @@ const auto registration =
         .operation("bgFadeOut", &UIManager::bgFadeOut)
         .operation("pause", &UIManager::pause)
         .operation("unPause", &UIManager::unPause)
-        .operation("setCountdown", &UIManager::setCountdown);
+        .operation("setCountdown", &UIManager::setCountdown)
+        .operation("openRatePopup", &UIManager::openRatePopup);
 
 // Not 0: game-time code divides by the scale, and the match must stay where it stands.
 constexpr float kPausedTimeScale = 0.0001f;
@@ -106,6 +107,16 @@ void UIManager::closeAnimationComplete() {
 void UIManager::screenClosed(UIScreen& closed) {
     UIScreen* current = currentScreen.get();
     if (!current) return;
+    if (current->isPopup && replaced_ == &closed) {
+        // A popup opened while its screen waited for this clip (the rating prompt at a run's
+        // end): the screen opens beneath it, or it would never open at all.
+        replaced_ = nullptr;
+        UIScreen* beneath = current->previousScreen.get();
+        while (beneath && beneath->isPopup)
+            beneath = beneath->previousScreen.get();
+        if (beneath) beneath->receiveOpenMessage();
+        return;
+    }
     if (current->isPopup ? current != &closed : replaced_ != &closed) return;
     replaced_ = nullptr;
     closeAnimationComplete();
@@ -129,6 +140,10 @@ void UIManager::openGameOverScreen() {
     leavePause();
     bgFadeIn();
     if (gameOverScreen) gameOverScreen->open();
+}
+
+void UIManager::openRatePopup() {
+    if (ratePopup) ratePopup->open();
 }
 
 void UIManager::bgFadeIn() {

@@ -63,6 +63,7 @@ public:
     void pause();
     void unPause();
     void setCountdown(const std::string& val);
+    void openRatePopup();
 
 protected:
     void onCreate() override;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "economy/RatingConstants.h"
 #include "platform/core/Math.h"
 
 // The fixed tuning values that more than one part of the game reads. Nothing writes them.
@@ -14,8 +15,8 @@ struct Constants {
 
     // The rating prompt opens when more than this many finished runs have been counted, and
     // rating the game credits this many souls.
-    static constexpr std::int32_t rateUsAppearCount = 12;
-    static constexpr std::int32_t rateUsReward = 1000;
+    static constexpr std::int32_t rateUsAppearCount = RatingConstants::rateUsAppearCount;
+    static constexpr std::int32_t rateUsReward = RatingConstants::rateUsReward;
 
     // The camera flash of a missed strike: opaque red, at this flash speed.
     static constexpr engine::Color missedColor{1, 0, 0, 1};

@@ -7,6 +7,8 @@
 
 #include "economy/DailyReward.h"
 #include "economy/EconomyManager.h"
+#include "economy/MiscManager.h"
+#include "economy/SocialManager.h"
 #include "economy/StatManager.h"
 #include "economy/WideNumbers.h"
 #include "interface/AudioManager.h"
@@ -270,5 +272,7 @@ void GameManager::gameOver() {
         show(stats->gameOverBosses, std::to_string(bossesKilled));
     }
     if (UIManager::instance) UIManager::instance->openGameOverScreen();
+    if (SocialManager::instance) SocialManager::instance->reportRun(currentScore, minionsKilled);
+    if (MiscManager::instance) MiscManager::instance->checkRateUs();
     ++finishedRuns;
 }

@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
+#include "economy/SocialManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
 #include "match/CharacterController.h"
@@ -20,6 +21,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/OpenUri.h"
 #include "platform/ui/Button.h"
 #include "support/StatePrinters.h"
 
@@ -72,10 +75,16 @@ public:
         std::string message;
         prefs = engine::Prefs::open(device.prefsFile(), message);
         if (opened) opened(*prefs);
+        // A launch of the program: one sign-in to come, the boards beside the saves.
+        SocialManager::isFistRun = true;
+        engine::clearOpenedUris();
+        services = std::make_unique<engine::GameServices>(
+            engine::GameServices::fileBeside(device.prefsFile()));
         engine::EngineSettings s;
         s.contentRoot = std::move(content);
         s.seed = seed;
         s.prefs = prefs.get();
+        s.services = services.get();
         s.app = sidestrike::gameInfo();
         s.width = width;
         s.height = height;
@@ -157,6 +166,7 @@ public:
     }
 
     std::unique_ptr<engine::Prefs> prefs;
+    std::unique_ptr<engine::GameServices> services;
     std::unique_ptr<engine::Engine> engine;
     std::optional<sidestrike::Bot> bot;
 };

@@ -31,7 +31,11 @@ TEST(MenuKeys, EveryMenuScreenIsReachableWithoutAPointer) {
     key(s, Key::Down);
     EXPECT_EQ(focused(s), "Shop") << "nothing further down: the focus stays";
     key(s, Key::Tab);
-    EXPECT_EQ(focused(s), "Options") << "the corner button comes last";
+    EXPECT_EQ(focused(s), "Options") << "the corner button comes after the middle column";
+    for (const char* next : {"Leaderboards", "Rate", "CompanionGame", "PromotedGame"}) {
+        key(s, Key::Tab);
+        EXPECT_EQ(focused(s), next) << "then the services' column, top down";
+    }
     key(s, Key::Tab);
     EXPECT_EQ(focused(s), "Play") << "Tab goes round";
     key(s, Key::Tab);

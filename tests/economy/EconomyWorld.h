@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/services/GameServices.h"
 #include "platform/ui/Label.h"
 #include "support/TempContent.h"
 
@@ -21,7 +22,7 @@ class EconomyWorld {
 public:
     EconomyWorld()
         : store(engine::Prefs::inMemory()),
-          engine(std::make_unique<engine::Engine>(settings(content, store.get()))),
+          engine(std::make_unique<engine::Engine>(settings(content, store.get(), &services))),
           world(engine->world()) {}
 
     // Loads a scene of `objects` (the JSON members of its "objects" array) at once.
@@ -43,15 +44,17 @@ public:
 
     testsupport::TempContent content;
     std::unique_ptr<engine::Prefs> store;
+    engine::GameServices services;  // the boards in memory; started by whoever signs in
     std::unique_ptr<engine::Engine> engine;
     engine::World& world;
 
 private:
     static engine::EngineSettings settings(const testsupport::TempContent& content,
-                                           engine::Prefs* prefs) {
+                                           engine::Prefs* prefs, engine::GameServices* services) {
         engine::EngineSettings s;
         s.contentRoot = content.root();
         s.prefs = prefs;
+        s.services = services;
         return s;
     }
 };

@@ -272,3 +272,29 @@ TEST(Screens, APopupKeepsTouchesFromTheScreenBeneath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rating prompt at a run's end: the game-over screen is still waiting for the game screen's
+// close clip when the popup opens over it. It opens beneath the popup, and is current and open
+// once the popup is put away.
+TEST(Screens, APopupOverAScreenStillWaitingToOpenLetsItOpenBeneath) {
+    ScreensWorld w;
+    w.run(0.1);
+    UIScreen& stats = w.screen("Statistics");
+    UIPopup& prompt = w.popup("Exit");
+    stats.open();
+    prompt.open();
+    EXPECT_EQ(prompt.previousScreen, &stats);
+    w.run(0.5);
+    EXPECT_TRUE(stats.isOpen) << "opened beneath the popup";
+    EXPECT_TRUE(prompt.isOpen);
+    EXPECT_EQ(w.current(), &prompt);
+    prompt.pressedNo();
+    w.run(0.5);
+    EXPECT_EQ(w.current(), &stats);
+    EXPECT_TRUE(stats.isOpen);
+    EXPECT_FALSE(w.screen("Main").isOpen);
+}
+
+}  // namespace

@@ -51,6 +51,11 @@ Prefs& World::prefs() const {
     return *settings_.prefs;
 }
 
+GameServices& World::services() const {
+    ENGINE_ASSERT(settings_.services, "this world was made without a game-services client");
+    return *settings_.services;
+}
+
 Input& World::input() const {
     ENGINE_ASSERT(systems_.input, "this world has no input: make it through an Engine");
     return *systems_.input;

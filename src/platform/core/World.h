@@ -22,6 +22,7 @@ namespace engine {
 
 class Component;
 class Prefs;
+class GameServices;
 class Input;
 class PhysicsWorld;
 class AnimationSystem;
@@ -89,8 +90,9 @@ struct Template : Resource {
 struct WorldSettings {
     std::filesystem::path contentRoot;
     std::uint64_t seed = 0;
-    Prefs* prefs = nullptr;  // not owned; may be null in tests that need none
-    AppInfo app;             // its scenes are the ones loaded by number
+    Prefs* prefs = nullptr;            // not owned; may be null in tests that need none
+    GameServices* services = nullptr;  // not owned; may be null where none is needed
+    AppInfo app;                       // its scenes are the ones loaded by number
 };
 
 // Everything that lives in the running game: the scenes and their objects, the clocks, the
@@ -112,6 +114,9 @@ public:
     Prefs& prefs() const;
     const AppInfo& app() const { return settings_.app; }
     bool hasPrefs() const { return settings_.prefs != nullptr; }
+    // The game-services client, which outlives scene loads.
+    GameServices& services() const;
+    bool hasServices() const { return settings_.services != nullptr; }
 
     // The engine's systems. Asking a world that was given none (one made without an Engine) is
     // a programming error.

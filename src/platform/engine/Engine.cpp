@@ -19,6 +19,7 @@ WorldSettings Engine::worldSettings(const EngineSettings& settings) {
     w.contentRoot = settings.contentRoot;
     w.seed = settings.seed;
     w.prefs = settings.prefs;
+    w.services = settings.services;
     w.app = settings.app;
     return w;
 }

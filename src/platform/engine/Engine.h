@@ -15,6 +15,7 @@
 namespace engine {
 
 class Prefs;
+class GameServices;
 class InputScript;
 
 struct EngineSettings {
@@ -25,7 +26,8 @@ struct EngineSettings {
     bool headless = true;
     // The offscreen image headless frames are drawn into, pixels.
     int width = 1280, height = 720;
-    Prefs* prefs = nullptr;  // not owned
+    Prefs* prefs = nullptr;            // not owned
+    GameServices* services = nullptr;  // not owned
     AppInfo app;
 };
 
