@@ -1,10 +1,13 @@
 #include "economy/DailyReward.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "economy/DailyRewardButton.h"
 #include "economy/EconomyManager.h"
+#include "economy/MiscManager.h"
 #include "economy/ServerTime.h"
 #include "economy/WideNumbers.h"
 #include "platform/core/Instance.h"
@@ -76,6 +79,13 @@ void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) 
     lastShown = today->dayOfYear;
     if (prefs) prefs->setInt(kLastShownKey, lastShown);
     count = saturatingAdd(prefs ? prefs->getInt(kCountKey, 0) : 0, std::int32_t{1});
+    if (MiscManager* misc = MiscManager::instance.get()) {
+        const auto evening = std::clamp<std::int64_t>(today->secondsToNextEvening, 0,
+                                                      std::numeric_limits<int>::max());
+        misc->addLocalPush("Listen Warrior!", "Just start the game and get your reward!",
+                           "Don't miss your daily reward", "dailyReward",
+                           static_cast<int>(evening));
+    }
     if (prefs) prefs->setInt(kCountKey, count);
     if (dayText) dayText->setText("DAY " + std::to_string(count));
     if (count < 2) return;

@@ -121,13 +121,13 @@ public:
         return done();
     }
 
-    // Clicks the button of the current screen bound to `operation`, as a finger would.
+    // Clicks the button of the current screen whose first call is `operation`, as a finger would.
     bool press(const std::string& operation) {
         const UIScreen* s =
             UIManager::instance ? UIManager::instance->currentScreen.get() : nullptr;
         if (!s) return false;
         for (engine::Button* b : s->gameObject().getComponentsInChildren<engine::Button>()) {
-            if (b->onClick.has(operation)) {
+            if (b->onClick.bound() && b->onClick.calls.front().operation == operation) {
                 b->click();
                 return true;
             }
@@ -137,8 +137,17 @@ public:
 
     // From the menu to a run in play.
     bool startRun() {
-        if (!until([&] { return screen() == "MainScreen" || screen() == "GameOverScreen"; }))
+        if (!until([&] {
+                return screen() == "MainScreen" || screen() == "GameOverScreen" ||
+                       screen() == "RatePopup";
+            }))
             return false;
+        // After the thirteenth run the rating prompt comes over the game-over screen: LATER.
+        if (screen() == "RatePopup") {
+            if (!until([&] { return UIManager::instance->currentScreen->isOpen; })) return false;
+            if (!press("pressedNo")) return false;
+            if (!until([&] { return screen() == "GameOverScreen"; })) return false;
+        }
         if (!until([&] { return UIManager::instance->currentScreen->isOpen; })) return false;
         if (!press("loadGame")) return false;
         return until([&] { return game().state() == GameState::Playing && player(); });
