@@ -181,12 +181,16 @@ SongRecipe parseSongRecipe(std::string_view text, std::string_view name) {
     return Parser(name).parse(text);
 }
 
-SongRenderer::SongRenderer(SongRecipe song) : song_(std::move(song)) {
-    const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
-    mix_.assign(static_cast<std::size_t>(std::llround(frames)), 0.0f);
-}
+SongRenderer::SongRenderer(SongRecipe song) : song_(std::move(song)) {}
 
 bool SongRenderer::step() {
+    // The mix is made when the song is first wanted: checking content makes every song's
+    // renderer, and most are not heard for a while, some never.
+    if (!started_) {
+        started_ = true;
+        const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
+        mix_.assign(static_cast<std::size_t>(std::llround(frames)), 0.0f);
+    }
     // A few notes at a time: a held chord or a long bass note takes as long as many drum hits.
     constexpr double kFramesPerStep = kRate * 4.0;
     double mixed = 0;

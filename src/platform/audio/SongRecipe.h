@@ -75,6 +75,7 @@ private:
 
     SongRecipe song_;
     std::vector<float> mix_;
+    bool started_ = false;
     std::size_t next_ = 0;                        // the track being mixed
     int pass_ = 0;                                // the pass through its pattern
     std::size_t note_ = 0;                        // the note of the pass
