@@ -173,20 +173,23 @@ private:
 int main(int argc, char** argv) {
     int pairs = 11;
     bool window = true;
+    std::string game = SIDESTRIKE_EXE;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) pairs = std::atoi(argv[++i]);
         if (!std::strcmp(argv[i], "--no-window")) window = false;
+        if (!std::strcmp(argv[i], "--game") && i + 1 < argc) game = argv[++i];
     }
     const fs::path dir =
         fs::temp_directory_path() / ("sidestrike-startup-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string prefs = (dir / "prefs.sqlite").string();
     const std::string picture = std::string(SIDESTRIKE_SOURCE_CONTENT) + "/Hats/Sprites/Crown.svg";
-    const std::string game = SIDESTRIKE_EXE, bare = BARE_FRAME_EXE;
+    const std::string bare = BARE_FRAME_EXE;
     const auto seconds = [](const Outcome& o) { return o.seconds; };
     const auto mib = [](const Outcome& o) { return o.maxRssMiB; };
 
-    std::printf("Start-up and memory, %d pairs for start-up, 3 for memory\n", pairs);
+    std::printf("Start-up and memory of %s, %d pairs for start-up, 3 for memory\n", game.c_str(),
+                pairs);
     const Pairs startup =
         measurePairs(pairs,
                      {game, "--headless", "--frames", "1", "--screenshot",
