@@ -181,63 +181,110 @@ SongRecipe parseSongRecipe(std::string_view text, std::string_view name) {
     return Parser(name).parse(text);
 }
 
-SongRenderer::SongRenderer(SongRecipe song) : song_(std::move(song)) {
-    const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
-    mix_.assign(static_cast<std::size_t>(std::llround(frames)), 0.0f);
+SongRenderer::SongRenderer(SongRecipe song) : song_(std::move(song)) {}
+
+template <class F>
+void SongRenderer::forEachNote(F&& f) const {
+    const int total = song_.totalSteps();
+    for (std::size_t t = 0; t < song_.tracks.size(); ++t) {
+        const SongTrack& track = song_.tracks[t];
+        if (track.patternSteps == 0) continue;
+        for (int pass = 0;; ++pass) {
+            bool ended = false;
+            for (const SongNote& note : track.notes) {
+                const int at = pass * track.patternSteps + note.step;
+                if (at >= total) {
+                    ended = true;
+                    break;
+                }
+                f(t, note, at);
+            }
+            if (ended || pass * track.patternSteps >= total ||
+                (pass + 1) * track.patternSteps >= total)
+                break;
+        }
+    }
 }
 
 bool SongRenderer::step() {
-    // A few notes at a time: a held chord or a long bass note takes as long as many drum hits.
-    constexpr double kFramesPerStep = kRate * 4.0;
-    double mixed = 0;
-    while (next_ < song_.tracks.size() && mixed < kFramesPerStep) {
-        const SongTrack& track = song_.tracks[next_];
-        const int at =
-            pass_ * track.patternSteps + (note_ < track.notes.size() ? track.notes[note_].step : 0);
-        if (track.patternSteps == 0 || note_ >= track.notes.size() || at >= song_.totalSteps()) {
-            if (track.patternSteps == 0 || at >= song_.totalSteps() ||
-                (pass_ + 1) * track.patternSteps >= song_.totalSteps()) {
-                ++next_;
-                pass_ = 0;
-                made_.clear();
-            } else {
-                ++pass_;
-            }
-            note_ = 0;
-            continue;
-        }
-        mixed += static_cast<double>(mixNote(track, track.notes[note_], at));
-        ++note_;
+    // The samples are made when the song is first wanted: checking content makes every song's
+    // renderer, and most are not heard for a while, some never.
+    if (!started_) {
+        started_ = true;
+        const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
+        out_.rate = kRate;
+        out_.channels = 1;
+        out_.samples.assign(static_cast<std::size_t>(std::llround(frames)), 0);
     }
-    return next_ >= song_.tracks.size();
+    const std::size_t frames = out_.samples.size();
+    if (done_ >= frames) return true;
+    // A second of the loop at a time, every note that sounds in it added in the order of
+    // the tracks, their passes and their notes: each sample is the same sum, in the same order,
+    // as a mix of the whole loop at once would make, without a mix of the whole loop in memory.
+    constexpr std::size_t kWindow = kRate;
+    const std::size_t from = done_, to = std::min(frames, done_ + kWindow);
+    window_.assign(to - from, 0.0f);
+    const double stepSeconds = song_.stepSeconds();
+    // Whether a note sounding from `start` for `length` frames reaches the window; sounds that
+    // ring past the end of the loop come back at its start.
+    const auto reaches = [&](std::size_t start, std::size_t length) {
+        for (std::size_t base = start / frames * frames; base < start + length; base += frames) {
+            if (std::max(start, base + from) < std::min(start + length, base + to)) return true;
+        }
+        return false;
+    };
+    forEachNote([&](std::size_t t, const SongNote& note, int at) {
+        const auto start = static_cast<std::size_t>(std::llround(at * stepSeconds * kRate));
+        // A sound is made when the first window it reaches is: the work spreads over the steps.
+        if (!reaches(start, noteFrames(t, note))) return;
+        const std::vector<std::int16_t>& sound = noteSamples(t, note);
+        const std::size_t end = start + sound.size();
+        for (std::size_t base = start / frames * frames; base < end; base += frames) {
+            const std::size_t lo = std::max(start, base + from), hi = std::min(end, base + to);
+            for (std::size_t p = lo; p < hi; ++p)
+                window_[p - base - from] += static_cast<float>(sound[p - start]) / 32767.0f;
+        }
+    });
+    const auto gain = static_cast<float>(song_.volume);
+    for (std::size_t k = from; k < to; ++k) {
+        const float v = std::clamp(window_[k - from] * gain, -1.0f, 1.0f);
+        out_.samples[k] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+    }
+    done_ = to;
+    return done_ >= frames;
 }
 
-std::size_t SongRenderer::mixNote(const SongTrack& track, const SongNote& note, int at) {
-    const double stepSeconds = song_.stepSeconds();
-    const std::size_t frames = mix_.size();
+std::size_t SongRenderer::noteFrames(std::size_t track, const SongNote& note) {
+    const auto key = std::make_tuple(track, note.hz, note.steps);
+    if (const auto made = made_.find(key); made != made_.end()) return made->second.size();
+    auto [it, fresh] = lengths_.try_emplace(key, 0);
+    if (fresh) {
+        // The sound's length with a tenth of a second to spare: guessing long only makes the
+        // sound a step early.
+        const SoundRecipe r = noteSound(song_.tracks[track], note, song_.stepSeconds());
+        it->second = static_cast<std::size_t>(std::lround(std::max(0.0, r.length) * r.rate)) +
+                     static_cast<std::size_t>(r.rate / 10) + 1;
+    }
+    return it->second;
+}
+
+const std::vector<std::int16_t>& SongRenderer::noteSamples(std::size_t track,
+                                                           const SongNote& note) {
     // A beat repeats the same few sounds hundreds of times: each is made once.
-    auto [it, fresh] = made_.try_emplace({note.hz, note.steps});
-    if (fresh) it->second = synthesise(noteSound(track, note, stepSeconds));
-    const std::vector<std::int16_t>& s = it->second.samples;
-    const auto start = static_cast<std::size_t>(std::llround(at * stepSeconds * kRate));
-    for (std::size_t k = 0; k < s.size() && frames > 0; ++k)
-        mix_[(start + k) % frames] += static_cast<float>(s[k]) / 32767.0f;
-    return fresh ? 4 * s.size() : s.size();  // making a sound costs more than adding it
+    auto [it, fresh] = made_.try_emplace({track, note.hz, note.steps});
+    if (fresh)
+        it->second = synthesise(noteSound(song_.tracks[track], note, song_.stepSeconds())).samples;
+    return it->second;
 }
 
 Pcm SongRenderer::take() {
     while (!step()) {
     }
-    Pcm pcm;
-    pcm.rate = kRate;
-    pcm.channels = 1;
-    pcm.samples.resize(mix_.size());
-    const auto gain = static_cast<float>(song_.volume);
-    for (std::size_t k = 0; k < mix_.size(); ++k) {
-        const float v = std::clamp(mix_[k] * gain, -1.0f, 1.0f);
-        pcm.samples[k] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
-    }
-    mix_ = {};
+    made_.clear();
+    lengths_.clear();
+    window_ = {};
+    Pcm pcm = std::move(out_);
+    out_ = {};
     return pcm;
 }
 

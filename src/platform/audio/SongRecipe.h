@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,21 +65,28 @@ Pcm renderSong(const SongRecipe& song);
 class SongRenderer {
 public:
     explicit SongRenderer(SongRecipe song);
-    // Mixes the next few notes (a few seconds of sound); true once all are mixed.
+    // Makes the next second of the loop; true once all of it is made.
     bool step();
-    // The finished samples, mixing whatever is left first.
+    // The finished samples, making whatever is left first.
     Pcm take();
 
 private:
-    // Adds one note that starts at step `at`; returns a measure of the work it took.
-    std::size_t mixNote(const SongTrack& track, const SongNote& note, int at);
+    // Calls f(track index, note, step it starts at) for every note of the loop, track by track,
+    // pass by pass.
+    template <class F>
+    void forEachNote(F&& f) const;
+    const std::vector<std::int16_t>& noteSamples(std::size_t track, const SongNote& note);
+    // At least as many frames as the note's sound has, without making it.
+    std::size_t noteFrames(std::size_t track, const SongNote& note);
 
     SongRecipe song_;
-    std::vector<float> mix_;
-    std::size_t next_ = 0;                        // the track being mixed
-    int pass_ = 0;                                // the pass through its pattern
-    std::size_t note_ = 0;                        // the note of the pass
-    std::map<std::pair<double, int>, Pcm> made_;  // the track's sounds, by pitch and length
+    bool started_ = false;
+    Pcm out_;
+    std::size_t done_ = 0;       // frames of the loop made so far
+    std::vector<float> window_;  // the stretch being mixed
+    // Every track's sounds, by pitch and length, until the song is made.
+    std::map<std::tuple<std::size_t, double, int>, std::vector<std::int16_t>> made_;
+    std::map<std::tuple<std::size_t, double, int>, std::size_t> lengths_;
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/animation/AnimationKinds.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/core/WorldAccess.h"
+#include "platform/engine/PixelRelease.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Sprite.h"
@@ -39,10 +41,12 @@ Engine::Engine(EngineSettings settings)
     // Headless runs mix through the loopback device, so a sound card never changes a run.
     if (settings_.headless) audio_.useLoopback(true);
     input_.setScreenSize(render_.size());
-    if (Prefs* prefs = settings_.prefs) {
-        // A scene load is a moment when a frame may take longer: the store folds its log then.
-        WorldAccess::setOnSceneLoaded(world_, [prefs] { prefs->checkpoint(); });
-    }
+    // A scene load is a moment when a frame may take longer: the store folds its log then, and
+    // the pictures of what the load replaced are let go once that has gone at the frame's end.
+    WorldAccess::setOnSceneLoaded(world_, [this] {
+        if (Prefs* prefs = settings_.prefs) prefs->checkpoint();
+        releaseDue_ = true;
+    });
 }
 
 Engine::~Engine() {
@@ -67,6 +71,7 @@ void Engine::step(double realSeconds) {
     if (script_) script_->queue(w.clock().frameCount() + 1, input_);
     pictureToInput();
     input_.beginFrame();                      // input is read
+    if (input_.appEvent(AppEvent::LowMemory)) releaseUnusedPixels(w, /*tight=*/true);
     WorldAccess::beginFrame(w, realSeconds);  // clocks advance, scene loads complete
     physics_.step(w.clock().deltaTime());     // physics steps, trigger contacts
     WorldAccess::runFirstFrames(w);           // first-frame hooks
@@ -78,6 +83,7 @@ void Engine::step(double realSeconds) {
     if (drawing_) render_.draw();             // cameras draw
     audio_.advance(realSeconds);              // a loopback device mixes the frame
     WorldAccess::endFrame(w);                 // deferred destruction
+    if (std::exchange(releaseDue_, false)) releaseUnusedPixels(w, /*tight=*/false);
 }
 
 void Engine::pictureToInput() {

@@ -83,6 +83,7 @@ private:
     const InputScript* script_ = nullptr;
     std::int64_t lastTick_ = 0;
     bool drawing_ = true;
+    bool releaseDue_ = false;  // a scene has loaded: let go of the pictures nothing holds now
 };
 
 }  // namespace engine

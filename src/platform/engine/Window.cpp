@@ -223,6 +223,9 @@ void Window::handle(const SDL_Event& e, Input& input) {
         case SDL_APP_DIDENTERFOREGROUND:
             input.queueAppEvent(AppEvent::EnteredForeground);
             break;
+        case SDL_APP_LOWMEMORY:
+            input.queueAppEvent(AppEvent::LowMemory);
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {

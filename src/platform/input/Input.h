@@ -43,6 +43,7 @@ enum class AppEvent : std::uint8_t {
     FocusGained,
     EnteredBackground,
     EnteredForeground,
+    LowMemory,  // the system asks the game to let go of what it can
     Count
 };
 

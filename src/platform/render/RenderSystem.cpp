@@ -77,6 +77,7 @@ void RenderSystem::removeScreenLayer(ScreenLayer* layer) {
 
 void RenderSystem::draw() {
     if (!target_.valid()) return;
+    Sprite::startFrame();
     SDL_Renderer* r = target_.renderer();
     const Vec2 screen = size();
     std::erase_if(cameras_, [](const Ref<Camera>& x) { return !x; });

@@ -4,29 +4,51 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "platform/log/Warn.h"
 #include "platform/render/AlphaMask.h"
+#include "platform/render/PictureHeader.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine {
 
 namespace {
-SDL_Surface* toRgba(SDL_Surface* loaded) {
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
+
+// Rasterising costs about as much per pixel as the pixels weigh, so a picture drawn at a steady
+// size is decoded once: sizes go up in eighths of the file's own.
+constexpr float kScaleStep = 8;
+constexpr float kSmallestScale = 1 / kScaleStep;
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file) {
-    SDL_Surface* surface = toRgba(IMG_Load(file.string().c_str()));
-    if (!surface) throw ContentError(file.string() + ": not a picture: " + IMG_GetError());
+    const PictureHeader header = readPictureHeader(readBytes(file));
+    if (!header.picture) throw ContentError(file.string() + ": not a picture (an SVG or a PNG)");
     auto sprite = std::make_shared<Sprite>();
-    sprite->surface_ = surface;
-    sprite->width_ = surface->w;
-    sprite->height_ = surface->h;
+    sprite->file_ = file;
+    sprite->svg_ = header.svg;
+    sprite->width_ = header.width;
+    sprite->height_ = header.height;
+    if (sprite->width_ == 0 || sprite->height_ == 0) {
+        // The file says its size in a way the header reader does not follow: the decoder knows.
+        SDL_Surface* decoded = IMG_Load(file.string().c_str());
+        if (!decoded) throw ContentError(file.string() + ": not a picture: " + IMG_GetError());
+        sprite->width_ = decoded->w;
+        sprite->height_ = decoded->h;
+        SDL_FreeSurface(decoded);
+    }
     return sprite;
 }
 
@@ -43,40 +65,95 @@ std::shared_ptr<Sprite> Sprite::solid(int width, int height, Color color) {
 }
 
 Sprite::~Sprite() {
-    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
+    releasePixels();
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+float Sprite::rasterScaleFor(float drawnScale) const {
+    if (!svg_ || std::max(width_, height_) <= kBigSide) return 1;
+    if (!(drawnScale > kSmallestScale)) return kSmallestScale;
+    return std::min(1.0f, std::ceil(drawnScale * kScaleStep) / kScaleStep);
+}
+
+SDL_Surface* Sprite::decode(float scale) const {
+    if (surface_) {
+        ++surface_->refcount;  // the caller frees what it is given
+        return surface_;
+    }
+    if (undecodable_) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (svg_ && scale < 1) {
+        const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(width_) * scale)));
+        SDL_RWops* in = SDL_RWFromFile(file_.string().c_str(), "rb");
+        if (in) s = IMG_LoadSizedSVG_RW(in, w, 0);
+        if (in) SDL_RWclose(in);
+    } else {
+        s = IMG_Load(file_.string().c_str());
+    }
+    if (!s) {
+        undecodable_ = true;
+        warn("Sprite", file_.string() + ": cannot be decoded: " + IMG_GetError());
+    }
+    return s;
 }
 
 AlphaMask Sprite::alphaMask() const {
     AlphaMask mask;
-    mask.width = width_;
-    mask.height = height_;
     mask.pixelsPerUnit = kPixelsPerUnit;
     mask.pivot = pivot_;
-    mask.alpha.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    SDL_LockSurface(surface_);
-    const auto* pixels = static_cast<const Uint8*>(surface_->pixels);
-    for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) *
-                                                                       surface_->pitch);
-        for (int x = 0; x < width_; ++x) {
+    SDL_Surface* s = decode(1);
+    if (!s) return mask;
+    mask.width = s->w;
+    mask.height = s->h;
+    mask.alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    SDL_LockSurface(s);
+    const auto* pixels = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], surface_->format, &r, &g, &b, &a);
-            mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) +
                        static_cast<std::size_t>(x)] = a;
         }
     }
-    SDL_UnlockSurface(surface_);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
     return mask;
 }
 
-SDL_Texture* Sprite::texture(SDL_Renderer* renderer, std::uint64_t target) const {
-    if (texture_ && textureTarget_ == target) return texture_;
-    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+SDL_Texture* Sprite::texture(SDL_Renderer* renderer, std::uint64_t target, float drawnScale) const {
+    drawnInFrame_ = frame_;
+    const float scale = rasterScaleFor(drawnScale);
+    if (texture_ && textureTarget_ == target && textureScale_ >= scale) return texture_;
+    // A texture of another target, or one too coarse for how large it is drawn now.
+    releasePixels();
+    SDL_Surface* s = decode(scale);
+    if (!s) return nullptr;
+    // The decoder's format (ABGR8888) is one every renderer takes, so the texture is made from
+    // the decoded pixels as they are; nothing keeps them once it exists.
+    texture_ = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (!texture_) return nullptr;
     textureTarget_ = target;
-    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    textureScale_ = scale;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth_, &textureHeight_);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     return texture_;
+}
+
+std::size_t Sprite::pixelBytes() const {
+    return texture_ ? static_cast<std::size_t>(textureWidth_) *
+                          static_cast<std::size_t>(textureHeight_) * 4
+                    : 0;
+}
+
+void Sprite::releasePixels() const {
+    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureTarget_ = 0;
+    textureScale_ = 0;
 }
 
 }  // namespace engine

@@ -23,6 +23,14 @@ void localCorners(const Sprite& s, Vec3 out[4]) {
     out[3] = {x0, y1, 0};
 }
 
+// Screen pixels per file pixel along the picture's longer-drawn side.
+float drawnScale(const Sprite& s, const Vec2 px[4]) {
+    const float across = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y);
+    const float up = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y);
+    return std::max(across / static_cast<float>(std::max(1, s.width())),
+                    up / static_cast<float>(std::max(1, s.height())));
+}
+
 }  // namespace
 
 void SpriteRenderer::setColorProperty(std::string_view name, Color c) {
@@ -49,15 +57,11 @@ SpriteRenderer::Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::draw(const DrawContext& ctx) const {
     if (!sprite) return;
-    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target);
-    if (!texture) return;
     const Color tint = hasMaterialColor
                            ? Color{color.r * materialColor.r, color.g * materialColor.g,
                                    color.b * materialColor.b, color.a * materialColor.a}
                            : color;
     if (tint.a <= 0) return;
-    // The texture is the sprite's, shared by every renderer that shows it.
-    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     Vec3 corners[4];
     localCorners(*sprite, corners);
@@ -65,6 +69,10 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
     Vec2 px[4];
     for (int i = 0; i < 4; ++i)
         px[i] = ctx.toPixels(m.point(corners[i]));
+    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target, drawnScale(*sprite, px));
+    if (!texture) return;
+    // The texture is the sprite's, shared by every renderer that shows it.
+    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     // Upright pictures (mirrored or not) go through the plain copy, which is much cheaper than
     // triangles in the software renderer; anything turned goes through triangles.

@@ -58,6 +58,13 @@ public:
     void release(std::string_view path);
     void release(const Resource& resource) { release(resource.path); }
     void releaseAll() { cache_.clear(); }
+    // Calls `f(const T&)` for every resource of kind T the loader holds, in path order.
+    template <class T, class F>
+    void forEachLoaded(F&& f) const {
+        for (const auto& [key, resource] : cache_) {
+            if (key.first == std::type_index(typeid(T))) f(static_cast<const T&>(*resource));
+        }
+    }
 
     // The file that holds `path` with one of `extensions`, if any. Paths never leave the
     // content folder: absolute paths and ".." parts find nothing.

@@ -86,12 +86,16 @@ void Image::draw(const WidgetDraw& ctx) {
         return;
     }
     if (sprite->width() <= 0 || sprite->height() <= 0) return;
-    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target);
+    const float drawnScale = std::max(area.width / static_cast<float>(sprite->width()),
+                                      area.height / static_cast<float>(sprite->height()));
+    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target, drawnScale);
     if (!texture) return;
-    // The part of the picture the fill shows, in the same proportion as the part of the area.
+    // The part of the picture the fill shows, in the same proportion as the part of the area,
+    // in the texture's pixels (fewer than the file's for a big picture drawn small).
+    const int pictureWidth = sprite->textureWidth(), pictureHeight = sprite->textureHeight();
     const float shown = static_cast<float>(dst.w) / std::max(1.0f, std::round(area.width));
-    const int srcWidth = static_cast<int>(std::lround(static_cast<float>(sprite->width()) * shown));
-    const SDL_Rect src{0, 0, std::clamp(srcWidth, 1, sprite->width()), sprite->height()};
+    const int srcWidth = static_cast<int>(std::lround(static_cast<float>(pictureWidth) * shown));
+    const SDL_Rect src{0, 0, std::clamp(srcWidth, 1, pictureWidth), pictureHeight};
     SDL_SetTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
     SDL_SetTextureAlphaMod(texture, channelByte(c.a));
     SDL_RenderCopy(ctx.renderer, texture, &src, &dst);

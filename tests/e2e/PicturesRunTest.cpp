@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "e2e/GameSession.h"
+#include "platform/render/Sprite.h"
+
+namespace {
+
+using e2e::Device;
+using e2e::GameSession;
+
+bool decoded(GameSession& s, const char* path) {
+    const auto sprite = s.world().resources().load<engine::Sprite>(path);
+    return sprite && sprite->hasPixels();
+}
+
+// The levels alternate, Urban first on a new phone: each fight decodes its own background, and
+// the second lets go of the first one's.
+TEST(Pictures, TheSecondOfTwoFightsHoldsOnlyItsOwnBackground) {
+    Device phone;
+    GameSession s(phone);
+    s.engine->setDrawing(true);
+    s.frames(1);
+    for (const char* path : {"Backgrounds/UrbanSkyline", "Backgrounds/ForestTrees"})
+        EXPECT_FALSE(decoded(s, path)) << path << ": the menu shows no background";
+    EXPECT_TRUE(decoded(s, "Fighter/Sprites/Head")) << "the menu's figure is drawn";
+
+    ASSERT_TRUE(s.startRun());
+    s.frames(2);
+    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanSkyline"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanGround"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/ForestTrees"));
+
+    s.game().loadGame();
+    ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::Playing; }, 120));
+    s.frames(2);
+    EXPECT_TRUE(decoded(s, "Backgrounds/ForestTrees"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/ForestGround"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanSkyline"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanGround"));
+}
+
+}  // namespace
