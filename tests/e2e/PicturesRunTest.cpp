@@ -20,23 +20,23 @@ TEST(Pictures, TheSecondOfTwoFightsHoldsOnlyItsOwnBackground) {
     GameSession s(phone);
     s.engine->setDrawing(true);
     s.frames(1);
-    for (const char* path : {"Backgrounds/UrbanSkyline", "Backgrounds/ForestTrees"})
+    for (const char* path : {"Backgrounds/UrbanFar", "Backgrounds/ForestFar"})
         EXPECT_FALSE(decoded(s, path)) << path << ": the menu shows no background";
     EXPECT_TRUE(decoded(s, "Fighter/Sprites/Head")) << "the menu's figure is drawn";
 
     ASSERT_TRUE(s.startRun());
     s.frames(2);
-    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanSkyline"));
-    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanGround"));
-    EXPECT_FALSE(decoded(s, "Backgrounds/ForestTrees"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanFar"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanStreet"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/ForestFar"));
 
     s.game().loadGame();
     ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::Playing; }, 120));
     s.frames(2);
-    EXPECT_TRUE(decoded(s, "Backgrounds/ForestTrees"));
-    EXPECT_TRUE(decoded(s, "Backgrounds/ForestGround"));
-    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanSkyline"));
-    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanGround"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/ForestFar"));
+    EXPECT_TRUE(decoded(s, "Backgrounds/ForestFloor"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanFar"));
+    EXPECT_FALSE(decoded(s, "Backgrounds/UrbanStreet"));
 }
 
 }  // namespace
