@@ -356,12 +356,15 @@ void World::collectComponents(GameObject& root, std::vector<Component*>& out) co
     });
 }
 
-void World::runCreateAndEnable(const std::vector<GameObject*>& roots) {
+void World::runCreateAndEnable(std::span<GameObject* const> roots) {
     if (buildDepth_ > 0) return;
-    std::vector<Component*> list;
+    auto listLease = rawScratch_.take();
+    std::vector<Component*>& list = *listLease;
     for (GameObject* root : roots)
         collectComponents(*root, list);
-    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    auto refsLease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *refsLease;
+    refs.assign(list.begin(), list.end());
     // Every created hook of the tree before any enabled hook: managers register before anyone
     // asks for them.
     for (const Ref<Component>& r : refs) {
@@ -394,7 +397,8 @@ void World::activationChanged(GameObject& root) {
         runCreateAndEnable(root);
         return;
     }
-    std::vector<Ref<Component>> wasRunning;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& wasRunning = *lease;
     walk(root, [&](GameObject& o) {
         if (!o.activeInHierarchy_) return Visit::SkipChildren;
         for (auto& c : o.components_)
@@ -452,7 +456,8 @@ void World::destroyImmediate(GameObject& object) {
 
 void World::destroyTree(GameObject& object) {
     Ref<GameObject> self(&object);
-    std::vector<Component*> list;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *lease;
     walk(object, [&](GameObject& o) {
         o.pendingDestroy_ = true;
         for (auto& c : o.components_) {
@@ -460,10 +465,9 @@ void World::destroyTree(GameObject& object) {
             ENGINE_ASSERT(c->hookDepth_ == 0,
                           "an object cannot destroy itself at once from its own hooks: use "
                           "World::destroy, which takes effect at the end of the frame");
-            list.push_back(c.get());
+            refs.emplace_back(c.get());
         }
     });
-    std::vector<Ref<Component>> refs(list.begin(), list.end());
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (c && c->created_ && c->enabled_ && c->object_->activeInHierarchy_) {
@@ -474,7 +478,8 @@ void World::destroyTree(GameObject& object) {
         Component* c = r.get();
         if (c && c->created_) call(*c, &Component::onDestroy);
     }
-    std::vector<HandleId> dying;
+    auto dyingLease = idScratch_.take();
+    std::vector<HandleId>& dying = *dyingLease;
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (!c) continue;
@@ -544,7 +549,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::sendTriggerEnter(GameObject& receiver, Component& otherCollider) {
     if (!receiver.activeInHierarchy_) return;
-    std::vector<Ref<Component>> refs;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *lease;
     for (auto& c : receiver.components_)
         refs.emplace_back(c.get());
     Ref<Component> other(&otherCollider);
@@ -612,12 +618,14 @@ void World::runAfterFrame() {
 void World::endFrame() {
     // Destruction may destroy more (hooks), so the queues are drained until empty.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-        std::vector<Ref<Component>> components;
+        auto componentLease = componentScratch_.take();
+        std::vector<Ref<Component>>& components = *componentLease;
         components.swap(destroyComponents_);
         for (const Ref<Component>& r : components) {
             if (Component* c = r.get()) destroyImmediate(*c);
         }
-        std::vector<Ref<GameObject>> objects;
+        auto objectLease = objectScratch_.take();
+        std::vector<Ref<GameObject>>& objects = *objectLease;
         objects.swap(destroyObjects_);
         for (const Ref<GameObject>& r : objects) {
             if (GameObject* o = r.get()) destroyTree(*o);

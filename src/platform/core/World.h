@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Argument.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/ScratchBuffers.h"
 #include "platform/core/SequenceRunner.h"
 #include "platform/resources/Resources.h"
 #include "platform/time/Clock.h"
@@ -196,9 +198,10 @@ private:
     void enabledChanged(Component& component);
     void reparent(GameObject& object, GameObject* parent);
     void runCreateAndEnable(GameObject& root) {
-        runCreateAndEnable(std::vector<GameObject*>{&root});
+        GameObject* const one = &root;
+        runCreateAndEnable(std::span<GameObject* const>(&one, 1));
     }
-    void runCreateAndEnable(const std::vector<GameObject*>& roots);
+    void runCreateAndEnable(std::span<GameObject* const> roots);
     std::shared_ptr<Template> readTemplate(const std::filesystem::path& file);
     void provide(const Systems& systems) { systems_ = systems; }
     // Every object goes (their hooks run), then the resources: the Engine calls this while its
@@ -253,6 +256,11 @@ private:
     bool mayStart_ = true;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // The lists of the destroy walks and of trigger contacts, reused from death to death.
+    ScratchBuffers<Ref<Component>> componentScratch_;
+    ScratchBuffers<Component*> rawScratch_;
+    ScratchBuffers<Ref<GameObject>> objectScratch_;
+    ScratchBuffers<HandleId> idScratch_;
     std::vector<PendingLoad> pendingLoads_;
     std::function<void()> onSceneLoaded_;  // the preference store checkpoints here
     bool loadingAtFrameStart_ = false;

@@ -97,6 +97,11 @@ private:
     physics::OwnerTable<HingeJoint2D> jointOwners_;
     // Trigger contacts that began during this frame's steps.
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> began_;
+    // Buffers of the frame's walks, kept so that a frame allocates nothing once they have grown.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> dispatching_;
+    std::vector<std::pair<HandleId, HandleId>> reported_;
+    std::vector<RigidBody2D*> writeOrder_;
+    std::vector<std::uint16_t> writeDepths_;
 };
 
 }  // namespace engine
