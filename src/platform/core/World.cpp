@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <map>
 #include <type_traits>
 
 #include "platform/core/Assert.h"
@@ -245,15 +244,17 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 namespace {
 
-void cloneTree(World& world, const GameObject& from, GameObject& to,
-               std::map<HandleId, HandleId>& remap, std::vector<Component*>& made) {
+using HandleMap = std::vector<std::pair<HandleId, HandleId>>;
+
+void cloneTree(World& world, const GameObject& from, GameObject& to, HandleMap& remap,
+               std::vector<Component*>& made) {
     to.name = from.name;
     to.tag = from.tag;
     to.setLocalPosition(from.localPosition());
     to.setLocalEulerAngles(from.localEulerAngles());
     to.setLocalScale(from.localScale());
     to.setActive(from.activeSelf());
-    remap[from.handleId()] = to.handleId();
+    remap.emplace_back(from.handleId(), to.handleId());
     for (std::size_t i = 0; i < from.componentCount(); ++i) {
         const Component& src = from.component(i);
         const ComponentType* type = src.type();
@@ -264,7 +265,7 @@ void cloneTree(World& world, const GameObject& from, GameObject& to,
         type->forEachField([&](const FieldInfo& f) { f.copy(*copy, src); });
         copy->setEnabled(src.enabled());
         Component& c = to.addComponent(std::move(copy));
-        remap[src.handleId()] = c.handleId();
+        remap.emplace_back(src.handleId(), c.handleId());
         made.push_back(&c);
     }
     for (std::size_t i = 0; i < from.childCount(); ++i) {
@@ -277,14 +278,22 @@ void cloneTree(World& world, const GameObject& from, GameObject& to,
 
 void World::copyInto(const GameObject& original, GameObject& target) {
     BuildScope building(*this);
-    std::map<HandleId, HandleId> remap;
-    std::vector<Component*> made;
+    // Kept from copy to copy: an enemy's tree has dozens of objects and components, and a map
+    // of their handles would take a node from the heap for each.
+    auto remapLease = remapScratch_.take();
+    HandleMap& remap = *remapLease;
+    auto madeLease = rawScratch_.take();
+    std::vector<Component*>& made = *madeLease;
     cloneTree(*this, original, target, remap, made);
+    std::sort(remap.begin(), remap.end());
     for (Component* c : made) {
         c->type()->forEachField([&](const FieldInfo& f) {
             if (!f.visitRefs) return;
             f.visitRefs(*c, [&](RefBase& ref) {
-                if (auto it = remap.find(ref.id()); it != remap.end()) ref.setId(it->second);
+                const auto it =
+                    std::lower_bound(remap.begin(), remap.end(), ref.id(),
+                                     [](const auto& e, HandleId id) { return e.first < id; });
+                if (it != remap.end() && it->first == ref.id()) ref.setId(it->second);
             });
         });
     }

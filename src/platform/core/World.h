@@ -259,6 +259,7 @@ private:
     // The lists of the destroy walks and of trigger contacts, reused from death to death.
     ScratchBuffers<Ref<Component>> componentScratch_;
     ScratchBuffers<Component*> rawScratch_;
+    ScratchBuffers<std::pair<HandleId, HandleId>> remapScratch_;
     ScratchBuffers<Ref<GameObject>> objectScratch_;
     ScratchBuffers<HandleId> idScratch_;
     std::vector<PendingLoad> pendingLoads_;

@@ -146,6 +146,19 @@ Collider2D::Surface Collider2D::wantedSurface(const RigidBody2D* host) const {
     return s;
 }
 
+bool Collider2D::cachedShape(const physics::PlaneTransform& toBody) {
+    physics::ShapeCache& cache = physics_->shapes_;
+    if (const auto* found = cache.find(builtOutline_, builtOffset_, toBody)) {
+        shape_.core = found->core;
+        shape_.skin = found->skin;
+        shape_.solid = found->solid;
+        return !shape_.core.empty();
+    }
+    const bool made = rebuildShape(toBody);
+    cache.add({builtOutline_, builtOffset_, toBody, shape_.core, shape_.skin, shape_.solid});
+    return made;
+}
+
 bool Collider2D::rebuildShape(const physics::PlaneTransform& toBody) {
     shape_ = {};
     std::vector<Vec2> points;
@@ -261,7 +274,7 @@ void Collider2D::sync() {
             builtOutline_.swap(scratch_);
             builtOffset_ = offset;
             builtTransform_ = toBody;
-            if (!rebuildShape(toBody) && !warned_) {
+            if (!cachedShape(toBody) && !warned_) {
                 warned_ = true;
                 warn("Collider2D", "a collider of \"" + gameObject().name +
                                        "\" is too small or too flat for physics and meets nothing");

@@ -76,6 +76,8 @@ private:
 
     void sync();
     bool rebuildShape(const physics::PlaneTransform& toBody);
+    // The same, taken from the physics world's shapes when one was built from the same outline.
+    bool cachedShape(const physics::PlaneTransform& toBody);
     Surface wantedSurface(const RigidBody2D* host) const;
     void createFixture(b2Body& body);
     void destroyFixture();
