@@ -246,8 +246,14 @@ namespace {
 
 using HandleMap = std::vector<std::pair<HandleId, HandleId>>;
 
-void cloneTree(World& world, const GameObject& from, GameObject& to, HandleMap& remap,
-               std::vector<Component*>& made) {
+}  // namespace
+
+void World::cloneTree(const GameObject& from, GameObject& to,
+                      std::vector<std::pair<HandleId, HandleId>>& remap,
+                      std::vector<Component*>& made) {
+    // Room for what is coming, rather than growing a list step by step.
+    to.components_.reserve(from.components_.size());
+    to.children_.reserve(from.children_.size());
     to.name = from.name;
     to.tag = from.tag;
     to.setLocalPosition(from.localPosition());
@@ -269,12 +275,10 @@ void cloneTree(World& world, const GameObject& from, GameObject& to, HandleMap& 
         made.push_back(&c);
     }
     for (std::size_t i = 0; i < from.childCount(); ++i) {
-        GameObject& child = world.createObject("", &to);
-        cloneTree(world, from.child(i), child, remap, made);
+        GameObject& child = createObject("", &to);
+        cloneTree(from.child(i), child, remap, made);
     }
 }
-
-}  // namespace
 
 void World::copyInto(const GameObject& original, GameObject& target) {
     BuildScope building(*this);
@@ -284,7 +288,7 @@ void World::copyInto(const GameObject& original, GameObject& target) {
     HandleMap& remap = *remapLease;
     auto madeLease = rawScratch_.take();
     std::vector<Component*>& made = *madeLease;
-    cloneTree(*this, original, target, remap, made);
+    cloneTree(original, target, remap, made);
     std::sort(remap.begin(), remap.end());
     for (Component* c : made) {
         c->type()->forEachField([&](const FieldInfo& f) {

@@ -194,6 +194,9 @@ private:
     void attach(GameObject& object, std::unique_ptr<Component> component,
                 std::optional<std::uint8_t> hooks);
     void copyInto(const GameObject& original, GameObject& target);
+    void cloneTree(const GameObject& from, GameObject& to,
+                   std::vector<std::pair<HandleId, HandleId>>& remap,
+                   std::vector<Component*>& made);
     void activationChanged(GameObject& root);
     void enabledChanged(Component& component);
     void reparent(GameObject& object, GameObject* parent);
