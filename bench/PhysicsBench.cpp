@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/physics/PhysicsUnits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
+#include "support/MedianReporter.h"
 
 namespace {
 
@@ -189,4 +191,15 @@ BENCHMARK(BM_Box2DAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::MedianReporter reporter;
+    return benchsupport::runBenchmarks(argc, argv, reporter, [&] {
+        const double engine = reporter.median("BM_PhysicsStep");
+        const double alone = reporter.median("BM_Box2DAlone");
+        if (engine < 0 || alone < 0) return;
+        std::printf(
+            "\nA fight's physics step: through the engine %.1f us, Box2D alone %.1f us "
+            "(baseline), ratio %.2f\n",
+            engine, alone, engine / alone);
+    });
+}

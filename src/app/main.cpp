@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -65,6 +66,9 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
         engine::WindowSettings ws{options.width, options.height, options.fullscreen, app.title};
+        // For measuring the game's own frame cap, which holds where a driver gives no vsync.
+        if (const char* no = std::getenv("SIDESTRIKE_NO_VSYNC"); no && *no && *no != '0')
+            ws.vsync = false;
         std::string error;
         window = engine::Window::open(ws, error);
         if (!window) engine::warn("Window", error + "; running headless");

@@ -60,7 +60,7 @@ const auto registration = engine::registerComponent<CC>("CharacterController")
 
 // Taps are only queued while the player stands or recovers from a kill, so a player can build a
 // long queue only while the game is not yet "playing"; this bound is far above any real use.
-constexpr std::size_t kMaxQueuedRequests = 64;
+constexpr std::size_t kMaxQueuedRequests = ActionQueue::kCapacity;
 
 bool playing() {
     return GameManager::instance && GameManager::instance->state() == GameState::Playing;
@@ -247,15 +247,19 @@ void CharacterController::arriveAtStopper() {
 void CharacterController::killEnemyInReach() {
     engine::BoxCollider2D* reach = rangeCollider.get();
     if (!reach || !reach->isActiveAndEnabled()) return;
-    std::vector<engine::Ref<engine::Collider2D>> touched;
-    for (engine::Collider2D* c : reach->touching())
+    // Taken out while the kills run, in case one of them asks again.
+    std::vector<engine::Ref<engine::Collider2D>> touched = std::move(touchedScratch_);
+    touched.clear();
+    reach->touching(touchingScratch_);
+    for (engine::Collider2D* c : touchingScratch_)
         touched.emplace_back(c);
     for (const engine::Ref<engine::Collider2D>& c : touched) {
         // The first kill takes the reach box out of physics.
-        if (!c || !reach->isActiveAndEnabled()) return;
+        if (!c || !reach->isActiveAndEnabled()) break;
         CharacterController* npc = c->getComponent<CharacterController>();
         if (npc && !npc->isPlayer) npc->enemyTriggered(*reach);
     }
+    touchedScratch_ = std::move(touched);
 }
 
 // ---- animation

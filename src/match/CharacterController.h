@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "match/ActionQueue.h"
 #include "match/FighterState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -35,9 +36,9 @@ public:
     // Both roles.
     bool isPlayer = false;
     engine::Ref<engine::GameObject> rig;
-    engine::Ref<engine::Animator> anim;    // the rig's animator, taken at creation
-    std::int32_t side = 1;                 // +1 faces right, -1 faces left
-    std::deque<std::int32_t> actionQueue;  // -1 strike to the right, +1 to the left
+    engine::Ref<engine::Animator> anim;  // the rig's animator, taken at creation
+    std::int32_t side = 1;               // +1 faces right, -1 faces left
+    ActionQueue actionQueue;             // -1 strike to the right, +1 to the left
     engine::Ref<engine::GameObject> stopper;
 
     // The player only.
@@ -131,4 +132,7 @@ private:
     std::optional<PlayerState> previousPlayerState_;
     float shakeX = 0, shakeY = 0;  // the camera shake's current offset
     bool dashHasKilled = false;    // the player's current dash has killed: it can miss no more
+    // The reach box's overlaps, kept from dash to dash so that a dash allocates nothing.
+    std::vector<engine::Collider2D*> touchingScratch_;
+    std::vector<engine::Ref<engine::Collider2D>> touchedScratch_;
 };

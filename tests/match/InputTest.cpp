@@ -23,7 +23,10 @@ struct Touches : MatchWorld {
         for (engine::Key k : keys)
             engine.input().queueKey(k);
         engine.step();
-        return player->actionQueue;
+        std::deque<std::int32_t> queued;
+        for (std::size_t i = 0; i < player->actionQueue.size(); ++i)
+            queued.push_back(player->actionQueue[i]);
+        return queued;
     }
 };
 

@@ -9,23 +9,12 @@ namespace engine {
 
 void AnimationPose::build(const AnimatorController& controller) {
     controller_ = &controller;
-    targets_.clear();
+    const AnimatorController::PoseLayout& layout = controller.poseLayout();
+    stateTargets_ = &layout.stateTargets;
     touched_.clear();
-    stateTargets_.assign(controller.states.size(), {});
-    for (std::size_t s = 0; s < controller.states.size(); ++s) {
-        const AnimationClip* clip = controller.states[s].clip.get();
-        if (!clip) continue;
-        for (const AnimationCurve& curve : clip->curves) {
-            std::size_t t = 0;
-            while (t < targets_.size() && !targets_[t].curve->sameAs(curve.target))
-                ++t;
-            if (t == targets_.size()) {
-                targets_.emplace_back();
-                targets_.back().curve = &curve.target;
-            }
-            stateTargets_[s].push_back(static_cast<std::uint32_t>(t));
-        }
-    }
+    targets_.assign(layout.targets.size(), {});
+    for (std::size_t t = 0; t < targets_.size(); ++t)
+        targets_[t].curve = layout.targets[t];
 }
 
 void AnimationPose::retryMissing() {
@@ -42,7 +31,7 @@ void AnimationPose::begin() {
 void AnimationPose::sample(int state, float clipTime, bool incoming) {
     const AnimationClip* clip = controller_->states[static_cast<std::size_t>(state)].clip.get();
     if (!clip) return;
-    const std::vector<std::uint32_t>& map = stateTargets_[static_cast<std::size_t>(state)];
+    const std::vector<std::uint32_t>& map = (*stateTargets_)[static_cast<std::size_t>(state)];
     for (std::size_t i = 0; i < clip->curves.size(); ++i) {
         const AnimationCurve& curve = clip->curves[i];
         Target& t = targets_[map[i]];

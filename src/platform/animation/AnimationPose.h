@@ -57,8 +57,9 @@ private:
 
     const AnimatorController* controller_ = nullptr;
     std::vector<Target> targets_;
-    std::vector<std::vector<std::uint32_t>> stateTargets_;  // per state, per curve: its target
-    std::vector<std::uint32_t> touched_;                    // sampled this frame
+    // Per state, per curve: its target; the controller's, which every pose bound to it shares.
+    const std::vector<std::vector<std::uint32_t>>* stateTargets_ = nullptr;
+    std::vector<std::uint32_t> touched_;  // sampled this frame
     std::uint64_t stamp_ = 0;
 };
 

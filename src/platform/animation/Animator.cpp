@@ -1,7 +1,9 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "platform/animation/AnimationSystem.h"
@@ -229,15 +231,29 @@ bool Animator::fireEvents() {
     const Ref<Component> self(this);
     const std::uint64_t changes = changes_;
     GameObject& object = gameObject();
-    std::vector<Ref<Component>> receivers;
+    // The receivers are taken before any is called, since an operation may add or remove
+    // components. An object holds a handful: they fit on the stack, and only an object with more
+    // matching components than that takes a list from the heap.
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Component>, kInline> few;
+    std::vector<Ref<Component>> many;
     for (const AnimationEvent* event : events_) {
         const AnimationEvent& e = *event;
-        receivers.clear();
+        std::size_t count = 0;
+        many.clear();
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
-            if (isComponentOf(object.component(i), *e.component)) {
-                receivers.emplace_back(&object.component(i));
+            if (!isComponentOf(object.component(i), *e.component)) continue;
+            if (count < kInline) {
+                few[count] = Ref<Component>(&object.component(i));
+            } else {
+                if (many.empty()) many.assign(few.begin(), few.end());
+                many.emplace_back(&object.component(i));
             }
+            ++count;
         }
+        const std::span<const Ref<Component>> receivers =
+            count <= kInline ? std::span<const Ref<Component>>(few.data(), count)
+                             : std::span<const Ref<Component>>(many);
         for (const Ref<Component>& r : receivers) {
             if (Component* c = r.get()) callOperation(*c, e.operation, e.argument);
             if (!self || !isActiveAndEnabled()) return false;

@@ -29,6 +29,31 @@ bool AnimatorCondition::holds(ParameterType type, const ParameterValue& current)
     return false;
 }
 
+const AnimatorController::PoseLayout& AnimatorController::poseLayout() const {
+    bool current = laidOut_ && layout_.from.size() == states.size();
+    for (std::size_t s = 0; current && s < states.size(); ++s) {
+        const AnimationClip* clip = states[s].clip.get();
+        current = layout_.from[s] == std::pair{clip, clip ? clip->curves.size() : 0};
+    }
+    if (current) return layout_;
+    layout_ = {};
+    layout_.stateTargets.resize(states.size());
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        const AnimationClip* clip = states[s].clip.get();
+        layout_.from.emplace_back(clip, clip ? clip->curves.size() : 0);
+        if (!clip) continue;
+        for (const AnimationCurve& curve : clip->curves) {
+            std::size_t t = 0;
+            while (t < layout_.targets.size() && !layout_.targets[t]->sameAs(curve.target))
+                ++t;
+            if (t == layout_.targets.size()) layout_.targets.push_back(&curve.target);
+            layout_.stateTargets[s].push_back(static_cast<std::uint32_t>(t));
+        }
+    }
+    laidOut_ = true;
+    return layout_;
+}
+
 int AnimatorController::stateIndex(std::string_view stateName) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i].name == stateName) return static_cast<int>(i);

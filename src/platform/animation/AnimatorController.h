@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -90,6 +91,17 @@ public:
     std::vector<AnimatorTransition> transitions;
     int defaultState = 0;
 
+    // Which properties its states animate, worked out once for every animator bound to it
+    // (AnimationPose): the distinct targets of all curves, and for each state and curve the
+    // target's index. Kept with what it was worked out from, so a controller whose states
+    // change gets it worked out again.
+    struct PoseLayout {
+        std::vector<const CurveTarget*> targets;  // the first curve naming each
+        std::vector<std::vector<std::uint32_t>> stateTargets;
+        std::vector<std::pair<const AnimationClip*, std::size_t>> from;  // per state: clip, curves
+    };
+    const PoseLayout& poseLayout() const;
+
     // Indexes by name; -1 for none.
     int stateIndex(std::string_view stateName) const;
     int parameterIndex(std::string_view parameterName) const;
@@ -99,6 +111,10 @@ public:
     // (JsonFileContext.h).
     static std::shared_ptr<AnimatorController> parse(const nlohmann::json& data,
                                                      LoadContext& context);
+
+private:
+    mutable PoseLayout layout_;
+    mutable bool laidOut_ = false;
 };
 
 // A controller named by its content path, as a component field.

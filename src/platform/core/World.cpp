@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <map>
 #include <type_traits>
 
 #include "platform/core/Assert.h"
@@ -255,15 +254,23 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 namespace {
 
-void cloneTree(World& world, const GameObject& from, GameObject& to,
-               std::map<HandleId, HandleId>& remap, std::vector<Component*>& made) {
+using HandleMap = std::vector<std::pair<HandleId, HandleId>>;
+
+}  // namespace
+
+void World::cloneTree(const GameObject& from, GameObject& to,
+                      std::vector<std::pair<HandleId, HandleId>>& remap,
+                      std::vector<Component*>& made) {
+    // Room for what is coming, rather than growing a list step by step.
+    to.components_.reserve(from.components_.size());
+    to.children_.reserve(from.children_.size());
     to.name = from.name;
     to.tag = from.tag;
     to.setLocalPosition(from.localPosition());
     to.setLocalEulerAngles(from.localEulerAngles());
     to.setLocalScale(from.localScale());
     to.setActive(from.activeSelf());
-    remap[from.handleId()] = to.handleId();
+    remap.emplace_back(from.handleId(), to.handleId());
     for (std::size_t i = 0; i < from.componentCount(); ++i) {
         const Component& src = from.component(i);
         const ComponentType* type = src.type();
@@ -274,27 +281,33 @@ void cloneTree(World& world, const GameObject& from, GameObject& to,
         type->forEachField([&](const FieldInfo& f) { f.copy(*copy, src); });
         copy->setEnabled(src.enabled());
         Component& c = to.addComponent(std::move(copy));
-        remap[src.handleId()] = c.handleId();
+        remap.emplace_back(src.handleId(), c.handleId());
         made.push_back(&c);
     }
     for (std::size_t i = 0; i < from.childCount(); ++i) {
-        GameObject& child = world.createObject("", &to);
-        cloneTree(world, from.child(i), child, remap, made);
+        GameObject& child = createObject("", &to);
+        cloneTree(from.child(i), child, remap, made);
     }
 }
 
-}  // namespace
-
 void World::copyInto(const GameObject& original, GameObject& target) {
     BuildScope building(*this);
-    std::map<HandleId, HandleId> remap;
-    std::vector<Component*> made;
-    cloneTree(*this, original, target, remap, made);
+    // Kept from copy to copy: an enemy's tree has dozens of objects and components, and a map
+    // of their handles would take a node from the heap for each.
+    auto remapLease = remapScratch_.take();
+    HandleMap& remap = *remapLease;
+    auto madeLease = rawScratch_.take();
+    std::vector<Component*>& made = *madeLease;
+    cloneTree(original, target, remap, made);
+    std::sort(remap.begin(), remap.end());
     for (Component* c : made) {
         c->type()->forEachField([&](const FieldInfo& f) {
             if (!f.visitRefs) return;
             f.visitRefs(*c, [&](RefBase& ref) {
-                if (auto it = remap.find(ref.id()); it != remap.end()) ref.setId(it->second);
+                const auto it =
+                    std::lower_bound(remap.begin(), remap.end(), ref.id(),
+                                     [](const auto& e, HandleId id) { return e.first < id; });
+                if (it != remap.end() && it->first == ref.id()) ref.setId(it->second);
             });
         });
     }
@@ -366,12 +379,15 @@ void World::collectComponents(GameObject& root, std::vector<Component*>& out) co
     });
 }
 
-void World::runCreateAndEnable(const std::vector<GameObject*>& roots) {
+void World::runCreateAndEnable(std::span<GameObject* const> roots) {
     if (buildDepth_ > 0) return;
-    std::vector<Component*> list;
+    auto listLease = rawScratch_.take();
+    std::vector<Component*>& list = *listLease;
     for (GameObject* root : roots)
         collectComponents(*root, list);
-    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    auto refsLease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *refsLease;
+    refs.assign(list.begin(), list.end());
     // Every created hook of the tree before any enabled hook: managers register before anyone
     // asks for them.
     for (const Ref<Component>& r : refs) {
@@ -404,7 +420,8 @@ void World::activationChanged(GameObject& root) {
         runCreateAndEnable(root);
         return;
     }
-    std::vector<Ref<Component>> wasRunning;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& wasRunning = *lease;
     walk(root, [&](GameObject& o) {
         if (!o.activeInHierarchy_) return Visit::SkipChildren;
         for (auto& c : o.components_)
@@ -462,7 +479,8 @@ void World::destroyImmediate(GameObject& object) {
 
 void World::destroyTree(GameObject& object) {
     Ref<GameObject> self(&object);
-    std::vector<Component*> list;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *lease;
     walk(object, [&](GameObject& o) {
         o.pendingDestroy_ = true;
         for (auto& c : o.components_) {
@@ -470,10 +488,9 @@ void World::destroyTree(GameObject& object) {
             ENGINE_ASSERT(c->hookDepth_ == 0,
                           "an object cannot destroy itself at once from its own hooks: use "
                           "World::destroy, which takes effect at the end of the frame");
-            list.push_back(c.get());
+            refs.emplace_back(c.get());
         }
     });
-    std::vector<Ref<Component>> refs(list.begin(), list.end());
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (c && c->created_ && c->enabled_ && c->object_->activeInHierarchy_) {
@@ -484,7 +501,8 @@ void World::destroyTree(GameObject& object) {
         Component* c = r.get();
         if (c && c->created_) call(*c, &Component::onDestroy);
     }
-    std::vector<HandleId> dying;
+    auto dyingLease = idScratch_.take();
+    std::vector<HandleId>& dying = *dyingLease;
     for (const Ref<Component>& r : refs) {
         Component* c = r.get();
         if (!c) continue;
@@ -554,7 +572,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::sendTriggerEnter(GameObject& receiver, Component& otherCollider) {
     if (!receiver.activeInHierarchy_) return;
-    std::vector<Ref<Component>> refs;
+    auto lease = componentScratch_.take();
+    std::vector<Ref<Component>>& refs = *lease;
     for (auto& c : receiver.components_)
         refs.emplace_back(c.get());
     Ref<Component> other(&otherCollider);
@@ -622,12 +641,14 @@ void World::runAfterFrame() {
 void World::endFrame() {
     // Destruction may destroy more (hooks), so the queues are drained until empty.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-        std::vector<Ref<Component>> components;
+        auto componentLease = componentScratch_.take();
+        std::vector<Ref<Component>>& components = *componentLease;
         components.swap(destroyComponents_);
         for (const Ref<Component>& r : components) {
             if (Component* c = r.get()) destroyImmediate(*c);
         }
-        std::vector<Ref<GameObject>> objects;
+        auto objectLease = objectScratch_.take();
+        std::vector<Ref<GameObject>>& objects = *objectLease;
         objects.swap(destroyObjects_);
         for (const Ref<GameObject>& r : objects) {
             if (GameObject* o = r.get()) destroyTree(*o);

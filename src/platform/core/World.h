@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Argument.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/ScratchBuffers.h"
 #include "platform/core/SequenceRunner.h"
 #include "platform/resources/Resources.h"
 #include "platform/time/Clock.h"
@@ -200,13 +202,17 @@ private:
     void attach(GameObject& object, std::unique_ptr<Component> component,
                 std::optional<std::uint8_t> hooks);
     void copyInto(const GameObject& original, GameObject& target);
+    void cloneTree(const GameObject& from, GameObject& to,
+                   std::vector<std::pair<HandleId, HandleId>>& remap,
+                   std::vector<Component*>& made);
     void activationChanged(GameObject& root);
     void enabledChanged(Component& component);
     void reparent(GameObject& object, GameObject* parent);
     void runCreateAndEnable(GameObject& root) {
-        runCreateAndEnable(std::vector<GameObject*>{&root});
+        GameObject* const one = &root;
+        runCreateAndEnable(std::span<GameObject* const>(&one, 1));
     }
-    void runCreateAndEnable(const std::vector<GameObject*>& roots);
+    void runCreateAndEnable(std::span<GameObject* const> roots);
     std::shared_ptr<Template> readTemplate(const std::filesystem::path& file);
     void provide(const Systems& systems) { systems_ = systems; }
     // Every object goes (their hooks run), then the resources: the Engine calls this while its
@@ -261,6 +267,12 @@ private:
     bool mayStart_ = true;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    // The lists of the destroy walks and of trigger contacts, reused from death to death.
+    ScratchBuffers<Ref<Component>> componentScratch_;
+    ScratchBuffers<Component*> rawScratch_;
+    ScratchBuffers<std::pair<HandleId, HandleId>> remapScratch_;
+    ScratchBuffers<Ref<GameObject>> objectScratch_;
+    ScratchBuffers<HandleId> idScratch_;
     std::vector<PendingLoad> pendingLoads_;
     std::function<void()> onSceneLoaded_;  // the preference store checkpoints here
     bool loadingAtFrameStart_ = false;

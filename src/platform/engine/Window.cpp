@@ -36,13 +36,24 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return nullptr;
     }
     w->fullscreen_ = settings.fullscreen;
-    w->renderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!w->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
+    // A driver may refuse vsync without failing, or say it gives vsync and not: the pacer
+    // takes over whenever the presents are not held to the display.
+    SDL_RendererInfo info{};
+    w->vsync_ = settings.vsync && SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(w->window_);
+    const int hertz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    w->pacer_ = std::make_unique<FramePacer>(hertz, w->vsync_);
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     return w;
 }
@@ -82,6 +93,7 @@ void Window::toggleFullscreen() {
 
 void Window::present() {
     SDL_RenderPresent(renderer_);
+    pacer_->wait();
 }
 
 bool Window::pumpEvents(Input& input) {

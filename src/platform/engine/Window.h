@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/render/RenderTarget.h"
 
 struct SDL_Window;
@@ -20,6 +21,9 @@ struct WindowSettings {
     int width = 1280, height = 720;  // landscape
     bool fullscreen = false;
     std::string title;
+    // False asks the driver for no vsync, as a driver that cannot give it would: the window
+    // then holds its frames to the display's rate itself.
+    bool vsync = true;
 };
 
 // The game's window: SDL2, resizable, high-DPI aware, with its renderer. It turns SDL's events
@@ -40,7 +44,10 @@ public:
 
     // Hands every pending event to `input`. False once the player has closed the window.
     bool pumpEvents(Input& input);
+    // Shows the frame drawn; without vsync, waits until the display's next frame is due.
     void present();
+    // Whether vsync was asked for and the driver says it gives it.
+    bool vsyncGranted() const { return vsync_; }
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
 
@@ -53,6 +60,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::vector<_SDL_GameController*> pads_;
     bool fullscreen_ = false;
+    bool vsync_ = false;
+    std::unique_ptr<FramePacer> pacer_;
     bool open_ = true;
     bool mouseDown_ = false;
 };

@@ -7,6 +7,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,11 +37,18 @@ constexpr float kMinCoreArea = 1e-6f;  // square metres
 // Impacts slower than this do not bounce, so bodies come to rest instead of buzzing.
 constexpr float kBounceThreshold = 1.0f;  // units per second
 
-std::vector<b2Vec2> box2dPoints(const std::vector<Vec2>& points) {
-    std::vector<b2Vec2> out;
-    out.reserve(points.size());
-    for (Vec2 p : points)
-        out.emplace_back(p.x, p.y);
+// A shape's core holds at most Box2D's vertex limit (coverWithAtMost sees to it).
+struct Box2dPoints {
+    std::array<b2Vec2, b2_maxPolygonVertices> points;
+    int32 count = 0;
+};
+
+Box2dPoints box2dPoints(const std::vector<Vec2>& points) {
+    Box2dPoints out;
+    for (Vec2 p : points) {
+        if (out.count == b2_maxPolygonVertices) break;
+        out.points[static_cast<std::size_t>(out.count++)].Set(p.x, p.y);
+    }
     return out;
 }
 
@@ -52,7 +60,13 @@ RigidBody2D* Collider2D::attachedRigidBody() const {
 
 std::vector<Collider2D*> Collider2D::touching() const {
     std::vector<Collider2D*> out;
-    if (!fixture_ || !physics_) return out;
+    touching(out);
+    return out;
+}
+
+void Collider2D::touching(std::vector<Collider2D*>& out) const {
+    out.clear();
+    if (!fixture_ || !physics_) return;
     for (b2ContactEdge* e = fixture_->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (!c->IsTouching()) continue;
@@ -63,7 +77,6 @@ std::vector<Collider2D*> Collider2D::touching() const {
         if (Collider2D* o = physics_->fixtureOwners_.find(other->GetUserData().pointer).get())
             out.push_back(o);
     }
-    return out;
 }
 
 void Collider2D::onEnable() {
@@ -133,6 +146,19 @@ Collider2D::Surface Collider2D::wantedSurface(const RigidBody2D* host) const {
     return s;
 }
 
+bool Collider2D::cachedShape(const physics::PlaneTransform& toBody) {
+    physics::ShapeCache& cache = physics_->shapes_;
+    if (const auto* found = cache.find(builtOutline_, builtOffset_, toBody)) {
+        shape_.core = found->core;
+        shape_.skin = found->skin;
+        shape_.solid = found->solid;
+        return !shape_.core.empty();
+    }
+    const bool made = rebuildShape(toBody);
+    cache.add({builtOutline_, builtOffset_, toBody, shape_.core, shape_.skin, shape_.solid});
+    return made;
+}
+
 bool Collider2D::rebuildShape(const physics::PlaneTransform& toBody) {
     shape_ = {};
     std::vector<Vec2> points;
@@ -170,9 +196,9 @@ bool Collider2D::rebuildShape(const physics::PlaneTransform& toBody) {
 }
 
 void Collider2D::createFixture(b2Body& body) {
-    const std::vector<b2Vec2> core = box2dPoints(shape_.core);
+    const Box2dPoints core = box2dPoints(shape_.core);
     b2PolygonShape polygon;
-    polygon.Set(core.data(), static_cast<int32>(core.size()));
+    polygon.Set(core.points.data(), core.count);
     polygon.m_radius = shape_.skin;
     b2FixtureDef def;
     def.shape = &polygon;
@@ -232,15 +258,27 @@ void Collider2D::sync() {
     bool reshaped = false;
     if (!built_ || scratch_ != builtOutline_ || !(offset == builtOffset_) ||
         !toBody.near(builtTransform_, kShapeTolerance)) {
-        builtOutline_.swap(scratch_);
-        builtOffset_ = offset;
-        builtTransform_ = toBody;
+        const bool asEarlier = earlierBuilt_ && scratch_ == earlierOutline_ &&
+                               offset == earlierOffset_ &&
+                               toBody.near(earlierTransform_, kShapeTolerance);
+        if (built_) {
+            builtOutline_.swap(earlierOutline_);
+            std::swap(builtOffset_, earlierOffset_);
+            std::swap(builtTransform_, earlierTransform_);
+            std::swap(shape_, earlierShape_);
+            earlierBuilt_ = true;
+        }
         built_ = true;
         reshaped = true;
-        if (!rebuildShape(toBody) && !warned_) {
-            warned_ = true;
-            warn("Collider2D", "a collider of \"" + gameObject().name +
-                                   "\" is too small or too flat for physics and meets nothing");
+        if (!asEarlier) {
+            builtOutline_.swap(scratch_);
+            builtOffset_ = offset;
+            builtTransform_ = toBody;
+            if (!cachedShape(toBody) && !warned_) {
+                warned_ = true;
+                warn("Collider2D", "a collider of \"" + gameObject().name +
+                                       "\" is too small or too flat for physics and meets nothing");
+            }
         }
     }
     if (shape_.core.empty()) {
@@ -259,9 +297,9 @@ void Collider2D::sync() {
     }
     if (reshaped) {
         // In place, so that contacts going on carry on instead of beginning again.
-        const std::vector<b2Vec2> core = box2dPoints(shape_.core);
+        const Box2dPoints core = box2dPoints(shape_.core);
         auto* polygon = static_cast<b2PolygonShape*>(fixture_->GetShape());
-        polygon->Set(core.data(), static_cast<int32>(core.size()));
+        polygon->Set(core.points.data(), core.count);
         polygon->m_radius = shape_.skin;
         // Placing the body where it is refreshes its bounds in the broad phase.
         target->SetTransform(target->GetPosition(), target->GetAngle());

@@ -45,6 +45,8 @@ public:
     // The colliders it overlaps as of the last physics step, whose contacts may not have been
     // reported yet; empty while it is out of physics. Valid until the next step.
     std::vector<Collider2D*> touching() const;
+    // The same into `out` (emptied first), so that a caller asking every frame reuses its list.
+    void touching(std::vector<Collider2D*>& out) const;
 
 protected:
     // Its outline in its object's local units, before the offset. Fewer than three points that
@@ -74,6 +76,8 @@ private:
 
     void sync();
     bool rebuildShape(const physics::PlaneTransform& toBody);
+    // The same, taken from the physics world's shapes when one was built from the same outline.
+    bool cachedShape(const physics::PlaneTransform& toBody);
     Surface wantedSurface(const RigidBody2D* host) const;
     void createFixture(b2Body& body);
     void destroyFixture();
@@ -97,6 +101,14 @@ private:
     Vec2 builtOffset_;
     physics::PlaneTransform builtTransform_;
     Shape shape_;
+    // The shape built before that one, with what it was built from: a fighter that turns flips
+    // its colliders between two transforms, and building a shape afresh each time costs a
+    // dozen allocations a turn.
+    bool earlierBuilt_ = false;
+    std::vector<Vec2> earlierOutline_;
+    Vec2 earlierOffset_;
+    physics::PlaneTransform earlierTransform_;
+    Shape earlierShape_;
     bool builtTrigger_ = false;
     Surface surface_;
     bool warned_ = false;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/core/World.h"
 #include "platform/core/WorldAccess.h"
@@ -147,36 +146,43 @@ void PhysicsWorld::pushIn(int steps) {
 
 void PhysicsWorld::writeBack() {
     // Parents before children: moving a parent carries its children's objects along, which the
-    // children's own bodies then put right.
-    std::vector<std::pair<int, RigidBody2D*>> order;
-    order.reserve(bodies_.size());
+    // children's own bodies then put right. Bodies of one depth keep the order they were made in.
+    writeOrder_.clear();
+    writeDepths_.clear();
+    std::uint16_t deepest = 0;
     for (const Ref<RigidBody2D>& r : bodies_) {
         RigidBody2D* b = r.get();
         if (!b) continue;
-        int depth = 0;
+        std::uint16_t depth = 0;
         for (const GameObject* o = b->gameObject().parent(); o; o = o->parent())
             ++depth;
-        order.emplace_back(depth, b);
+        writeOrder_.push_back(b);
+        writeDepths_.push_back(depth);
+        deepest = std::max(deepest, depth);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, body] : order)
-        body->writeBack();
+    // Trees are shallow (a handful of levels), so a pass per depth beats sorting.
+    for (std::uint16_t depth = 0; depth <= deepest; ++depth) {
+        for (std::size_t i = 0; i < writeOrder_.size(); ++i) {
+            if (writeDepths_[i] == depth) writeOrder_[i]->writeBack();
+        }
+    }
 }
 
 void PhysicsWorld::dispatchContacts() {
     if (began_.empty()) return;
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> began;
-    began.swap(began_);
+    dispatching_.clear();
+    dispatching_.swap(began_);
     const auto live = [](const Ref<Collider2D>& r) {
         const Collider2D* c = r.get();
         return c && c->isActiveAndEnabled();
     };
     // A pair that touched, parted and touched again within the frame's steps is one contact.
-    std::set<std::pair<HandleId, HandleId>> reported;
-    for (const auto& [a, b] : began) {
+    reported_.clear();
+    for (const auto& [a, b] : dispatching_) {
         if (!live(a) || !live(b)) continue;
-        if (!reported.insert(std::minmax(a.id(), b.id())).second) continue;
+        const std::pair<HandleId, HandleId> pair = std::minmax(a.id(), b.id());
+        if (std::find(reported_.begin(), reported_.end(), pair) != reported_.end()) continue;
+        reported_.push_back(pair);
         detail::WorldAccess::sendTriggerEnter(world_, a->gameObject(), *b);
         // The first object's hooks may have removed either collider.
         if (!live(a) || !live(b)) continue;

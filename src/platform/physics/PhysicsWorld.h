@@ -8,6 +8,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/OwnerTable.h"
+#include "platform/physics/ShapeCache.h"
 
 class b2World;
 class b2Body;
@@ -96,8 +97,14 @@ private:
     std::vector<Ref<HingeJoint2D>> joints_;
     physics::OwnerTable<Collider2D> fixtureOwners_;
     physics::OwnerTable<HingeJoint2D> jointOwners_;
+    physics::ShapeCache shapes_;
     // Trigger contacts that began during this frame's steps.
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> began_;
+    // Buffers of the frame's walks, kept so that a frame allocates nothing once they have grown.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> dispatching_;
+    std::vector<std::pair<HandleId, HandleId>> reported_;
+    std::vector<RigidBody2D*> writeOrder_;
+    std::vector<std::uint16_t> writeDepths_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ScratchBuffers.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer2D.h"
@@ -97,8 +98,8 @@ void RenderSystem::draw() {
     for (const Ref<Camera>& c : cameras_) {
         if (c->isActiveAndEnabled()) cameras.push_back(c.get());
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    insertionSort(cameras.begin(), cameras.end(),
+                  [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* camera : cameras) {
         if (camera->clear) {
             const Color bg = camera->backgroundColor;
@@ -130,10 +131,9 @@ void RenderSystem::draw() {
         for (const Renderer2D* x : scratch_)
             x->draw(ctx);
     }
-    std::stable_sort(layers_.begin(), layers_.end(),
-                     [](const ScreenLayer* a, const ScreenLayer* b) {
-                         return a->screenOrder() < b->screenOrder();
-                     });
+    insertionSort(layers_.begin(), layers_.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
+        return a->screenOrder() < b->screenOrder();
+    });
     // A layer's drawing may add or remove layers: walk a copy.
     layerScratch_.assign(layers_.begin(), layers_.end());
     for (ScreenLayer* layer : layerScratch_) {
