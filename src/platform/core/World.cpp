@@ -21,6 +21,9 @@ World::World(WorldSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed), resources_(settings_.contentRoot) {
     setSequenceClock(&clock_);
     newScene("", -1, /*dormant=*/true);
+    // Room for a busy frame's destructions, so that the first death of a fight allocates nothing.
+    destroyObjects_.reserve(64);
+    destroyComponents_.reserve(64);
 }
 
 World::~World() {
@@ -643,13 +646,16 @@ void World::endFrame() {
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
         auto componentLease = componentScratch_.take();
         std::vector<Ref<Component>>& components = *componentLease;
-        components.swap(destroyComponents_);
+        // Copied, not swapped: each queue keeps its own room, so a later death allocates nothing.
+        components.assign(destroyComponents_.begin(), destroyComponents_.end());
+        destroyComponents_.clear();
         for (const Ref<Component>& r : components) {
             if (Component* c = r.get()) destroyImmediate(*c);
         }
         auto objectLease = objectScratch_.take();
         std::vector<Ref<GameObject>>& objects = *objectLease;
-        objects.swap(destroyObjects_);
+        objects.assign(destroyObjects_.begin(), destroyObjects_.end());
+        destroyObjects_.clear();
         for (const Ref<GameObject>& r : objects) {
             if (GameObject* o = r.get()) destroyTree(*o);
         }
