@@ -60,6 +60,8 @@ void DemoScript::onFirstFrame() {
             copy.setActive(false);
             if (bolt) inactiveBoltsObj.emplace_back(bolt);
         }
+        if (!inactiveBoltsObj.empty())
+            world().reserveActivation(inactiveBoltsObj.front().get()->gameObject());
     }
     lightningEffect({0, 0, 0}, {1000, 1000, 0});
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +142,9 @@ public:
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, Vec3 position, Vec3 eulerDegrees,
                             GameObject* parent = nullptr);
+    // Makes room for waking or parking a tree like `object` later without allocating (a pool
+    // built once and woken piece by piece). Waking a bigger tree than any before grows lists.
+    void reserveActivation(GameObject& object);
     // The template at content path `path` ("Prefabs/Character1"), loaded once; null if none.
     // Throws ContentError if its file is broken.
     GameObject* loadTemplate(std::string_view path);
@@ -196,9 +201,10 @@ private:
     void enabledChanged(Component& component);
     void reparent(GameObject& object, GameObject* parent);
     void runCreateAndEnable(GameObject& root) {
-        runCreateAndEnable(std::vector<GameObject*>{&root});
+        GameObject* const one = &root;
+        runCreateAndEnable(std::span<GameObject* const>(&one, 1));
     }
-    void runCreateAndEnable(const std::vector<GameObject*>& roots);
+    void runCreateAndEnable(std::span<GameObject* const> roots);
     std::shared_ptr<Template> readTemplate(const std::filesystem::path& file);
     void provide(const Systems& systems) { systems_ = systems; }
     // Every object goes (their hooks run), then the resources: the Engine calls this while its
@@ -251,6 +257,12 @@ private:
     // its object activated, or born in a frame now past). A pool of thousands of inactive objects
     // (the lightning's) would otherwise be walked every frame for nothing.
     bool mayStart_ = true;
+    // The components an activation walks, one reused list per nesting depth (their hooks may
+    // activate more objects): waking a pooled object allocates nothing once these have grown.
+    // A deque, so that a deeper list added meanwhile leaves the outer ones where they are.
+    std::deque<std::vector<Ref<Component>>> activationLists_;
+    std::size_t activationDepth_ = 0;
+    class ActivationList;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<PendingLoad> pendingLoads_;
