@@ -16,86 +16,8 @@ namespace engine {
 
 namespace {
 
-// Per colour channel, what a texel of full alpha and value adds in 1/65536ths, as SDL's
-// additive blend with colour and alpha modulation would: value x alpha x tint x tint alpha.
-std::uint32_t addFactor(float channel, float alpha) {
-    const float k = std::clamp(channel, 0.0f, 1.0f) * std::clamp(alpha, 0.0f, 1.0f);
-    return static_cast<std::uint32_t>(k * 65536.0f / 255.0f + 0.5f);
-}
-
-// The x range [lo, hi] of a row where v0 + dv * x stays within [0, 1].
-void narrow(float v0, float dv, float& lo, float& hi) {
-    if (dv == 0) {
-        if (v0 < 0 || v0 > 1) hi = lo - 1;
-        return;
-    }
-    float a = (0 - v0) / dv, b = (1 - v0) / dv;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
-}
-
-// Adds a textured quad's light into an ARGB8888 image, sampling the ABGR8888 texture at the
-// nearest texel: the same result as SDL's additive geometry, without its temporary images.
-void fillAdditive(SDL_Surface& dst, const SDL_Surface& tex, const Vec2 px[4], Color tint) {
-    const Vec2 e1 = px[1] - px[0];  // along the texture's columns
-    const Vec2 e2 = px[3] - px[0];  // from its bottom row to its top row
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (std::fabs(det) < 1e-6f) return;
-    const float inv = 1.0f / det;
-    // u (0 left .. 1 right) and w (0 bottom .. 1 top) of a pixel centre.
-    const float dudx = e2.y * inv, dwdx = -e1.y * inv;
-    const float dudy = -e2.x * inv, dwdy = e1.x * inv;
-    float top = px[0].y, bottom = px[0].y;
-    for (int i = 1; i < 4; ++i) {
-        top = std::min(top, px[i].y);
-        bottom = std::max(bottom, px[i].y);
-    }
-    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
-    const int y1 = std::min(dst.h - 1, static_cast<int>(std::ceil(bottom)));
-    const std::uint32_t kr = addFactor(tint.r, tint.a), kg = addFactor(tint.g, tint.a),
-                        kb = addFactor(tint.b, tint.a);
-    const int tw = tex.w, th = tex.h;
-    const auto* texels = static_cast<const std::uint8_t*>(tex.pixels);
-    auto* pixels = static_cast<std::uint8_t*>(dst.pixels);
-    for (int y = y0; y <= y1; ++y) {
-        const float cy = static_cast<float>(y) + 0.5f - px[0].y;
-        // At x = 0 (a pixel centre x + 0.5 is handled by the offset below).
-        const float u0 = (0.5f - px[0].x) * dudx + cy * dudy;
-        const float w0 = (0.5f - px[0].x) * dwdx + cy * dwdy;
-        float lo = 0, hi = static_cast<float>(dst.w - 1);
-        narrow(u0, dudx, lo, hi);
-        narrow(w0, dwdx, lo, hi);
-        if (hi < lo) continue;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(lo)));
-        const int x1 = std::min(dst.w - 1, static_cast<int>(std::floor(hi)));
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch);
-        float u = u0 + dudx * static_cast<float>(x0), w = w0 + dwdx * static_cast<float>(x0);
-        for (int x = x0; x <= x1; ++x, u += dudx, w += dwdx) {
-            const int tx = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
-            const int ty =
-                std::clamp(static_cast<int>((1 - w) * static_cast<float>(th)), 0, th - 1);
-            const std::uint32_t t = reinterpret_cast<const std::uint32_t*>(
-                texels + static_cast<std::ptrdiff_t>(ty) * tex.pitch)[tx];
-            const std::uint32_t a = t >> 24;
-            if (a == 0) continue;
-            const std::uint32_t r = (((t & 0xFF) * a * kr)) >> 16;
-            const std::uint32_t g = ((((t >> 8) & 0xFF) * a * kg)) >> 16;
-            const std::uint32_t b = ((((t >> 16) & 0xFF) * a * kb)) >> 16;
-            const std::uint32_t d = row[x];
-            const std::uint32_t dr = std::min<std::uint32_t>(255, ((d >> 16) & 0xFF) + r);
-            const std::uint32_t dg = std::min<std::uint32_t>(255, ((d >> 8) & 0xFF) + g);
-            const std::uint32_t db = std::min<std::uint32_t>(255, (d & 0xFF) + b);
-            row[x] = (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
-        }
-    }
-}
-
-bool fillable(const SDL_Surface* dst, const SDL_Surface* tex) {
-    return dst && tex && dst->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-           tex->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(dst) &&
-           !SDL_MUSTLOCK(tex);
+bool fillable(const SDL_Surface* image) {
+    return image && image->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(image);
 }
 
 }  // namespace
@@ -113,11 +35,25 @@ void QuadBatch::add(const SpriteRenderer& renderer, const DrawContext& context) 
         {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
     const Affine transform = renderer.gameObject().localToWorld();
     Quad& q = quads_.emplace_back();
-    q.sprite = sprite;
+    q.sprite = &renderer.sprite;
     for (int i = 0; i < 4; ++i)
         q.px[i] = context.toPixels(transform.point(corners[i]));
     q.color = tint;
     q.additive = renderer.additive;
+}
+
+const detail::AdditiveTexture* QuadBatch::prepared(const std::shared_ptr<Sprite>& sprite) {
+    Prepared& p = prepared_[sprite.get()];
+    if (p.sprite.expired() || p.sprite.lock() != sprite) {
+        // Sprites that are gone leave their entries; the map stays as small as the pictures seen.
+        std::erase_if(prepared_, [](const auto& entry) { return entry.second.sprite.expired(); });
+        Prepared& fresh = prepared_[sprite.get()];
+        fresh.sprite = sprite;
+        fresh.usable =
+            sprite->surface() && detail::prepareAdditive(*sprite->surface(), fresh.texture);
+        return fresh.usable ? &fresh.texture : nullptr;
+    }
+    return p.usable ? &p.texture : nullptr;
 }
 
 void QuadBatch::flushGeometry(const DrawContext& context, SDL_Texture* texture, bool additive) {
@@ -142,14 +78,18 @@ void QuadBatch::draw(const DrawContext& context, SDL_Surface* software) {
     bool runAdditive = false;
     bool flushed = false;  // the renderer's queue is drawn before the image is written here
     for (const Quad& q : quads_) {
-        if (q.additive && fillable(software, q.sprite->surface())) {
+        const Sprite& sprite = **q.sprite;
+        const detail::AdditiveTexture* fill =
+            q.additive && fillable(software) ? prepared(*q.sprite) : nullptr;
+        if (fill) {
             flushGeometry(context, runTexture, runAdditive);
+            runTexture = nullptr;
             if (!flushed) SDL_RenderFlush(context.renderer);
             flushed = true;
-            fillAdditive(*software, *q.sprite->surface(), q.px, q.color);
+            detail::fillAdditive(*software, *fill, q.px, q.color);
             continue;
         }
-        SDL_Texture* texture = q.sprite->texture(context.renderer, context.target);
+        SDL_Texture* texture = sprite.texture(context.renderer, context.target);
         if (!texture) continue;
         if (texture != runTexture || q.additive != runAdditive) {
             flushGeometry(context, runTexture, runAdditive);

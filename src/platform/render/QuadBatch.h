@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/AdditiveFill.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -30,12 +33,21 @@ public:
 
 private:
     struct Quad {
-        const Sprite* sprite;
+        const std::shared_ptr<Sprite>* sprite;  // the renderer's, for the draw that adds it
         Vec2 px[4];  // bottom-left, bottom-right, top-right, top-left, in pixels from the top-left
         Color color;
         bool additive;
     };
     void flushGeometry(const DrawContext& context, SDL_Texture* texture, bool additive);
+    // The sprite made ready for filling, prepared on its first fill; null if it cannot be.
+    const detail::AdditiveTexture* prepared(const std::shared_ptr<Sprite>& sprite);
+
+    struct Prepared {
+        std::weak_ptr<Sprite> sprite;  // another sprite may come to live at the same address
+        bool usable = false;
+        detail::AdditiveTexture texture;
+    };
+    std::unordered_map<const Sprite*, Prepared> prepared_;
 
     std::vector<Quad> quads_;
     std::vector<float> positions_;  // the geometry of one run, reused
