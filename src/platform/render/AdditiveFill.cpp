@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 namespace {
@@ -42,6 +46,7 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out) {
     out.width = picture.w;
     out.height = picture.h;
     out.texels.assign(static_cast<std::size_t>(picture.w) * static_cast<std::size_t>(picture.h), 0);
+    out.packed.assign(out.texels.size(), 0);
     out.left = picture.w;
     out.right = -1;
     out.top = picture.h;
@@ -57,6 +62,8 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out) {
             const std::uint64_t p =
                 premultiplied(16) | premultiplied(8) << 16 | premultiplied(0) << 32;
             out.texels[static_cast<std::size_t>(y * picture.w + x)] = p;
+            out.packed[static_cast<std::size_t>(y * picture.w + x)] =
+                static_cast<std::uint32_t>((p & 0xFF) | (p >> 8 & 0xFF00) | (p >> 16 & 0xFF0000));
             if (p == 0) continue;
             out.left = std::min(out.left, x);
             out.right = std::max(out.right, x);
@@ -101,6 +108,12 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
     const auto vmin = static_cast<float>(texture.top),
                vmax = static_cast<float>(texture.bottom + 1);
     const std::uint64_t* texels = texture.texels.data();
+    const std::uint32_t* packed = texture.packed.data();
+#if defined(__SSE2__)
+    const auto lane = [](std::uint32_t k) { return static_cast<short>(k); };
+    const __m128i scale =
+        _mm_setr_epi16(lane(kb), lane(kg), lane(kr), 0, lane(kb), lane(kg), lane(kr), 0);
+#endif
     const int width = texture.width;
     const int lastColumn = texture.width - 1, lastRow = texture.height - 1;
     auto* pixels = static_cast<std::uint8_t*>(image.pixels);
@@ -140,7 +153,31 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
             const int x0 = spans[i].x0, x1 = spans[i].x1;
             std::int32_t u = spans[i].u, v = spans[i].v;
             auto* row = reinterpret_cast<std::uint32_t*>(pixels + spans[i].y * pitch);
-            for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+            int x = x0;
+#if defined(__SSE2__)
+            // Four pixels at once: their texels are fetched one by one, then scaled and added
+            // together, saturating.
+            for (; x + 3 <= x1; x += 4) {
+                std::uint32_t t[4];
+                for (std::uint32_t& texel : t) {
+                    const int tx = std::clamp(u >> 16, 0, lastColumn);
+                    const int ty = std::clamp(v >> 16, 0, lastRow);
+                    texel = packed[ty * width + tx];
+                    u += du;
+                    v += dv;
+                }
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i low =
+                    _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(four, zero), scale), 8);
+                const __m128i high =
+                    _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(four, zero), scale), 8);
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at,
+                                 _mm_adds_epu8(_mm_loadu_si128(at), _mm_packus_epi16(low, high)));
+            }
+#endif
+            for (; x <= x1; ++x, u += du, v += dv) {
                 const int tx = std::clamp(u >> 16, 0, lastColumn);
                 const int ty = std::clamp(v >> 16, 0, lastRow);
                 const std::uint64_t p = texels[ty * width + tx];

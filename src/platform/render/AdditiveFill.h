@@ -15,6 +15,7 @@ namespace engine::detail {
 struct AdditiveTexture {
     int width = 0, height = 0;
     std::vector<std::uint64_t> texels;  // row 0 is the picture's top
+    std::vector<std::uint32_t> packed;  // the same, a byte a channel as the image has them
     // The box of the texels that add anything, inclusive; empty (left > right) if none do.
     int left = 0, right = -1, top = 0, bottom = -1;
 };
