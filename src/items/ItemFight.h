@@ -34,6 +34,8 @@ public:
     // angles, degrees); none without a player. The strike effects are placed by them.
     virtual std::optional<engine::Vec3> playerPosition() const { return std::nullopt; }
     virtual std::optional<engine::Vec3> swingEulerAngles() const { return std::nullopt; }
+    // Where that rig part is in the world (the striking arm's shoulder); none without a player.
+    virtual std::optional<engine::Vec3> swingPosition() const { return std::nullopt; }
     // The berserk: the dash under way ends at its stopper without a miss, and lightning kills
     // every enemy on the side the player faces.
     virtual void sparePlayerNextMiss() {}

@@ -1,6 +1,7 @@
 // WeaponManager's strike effects: a thrust flash along the blade for piercing moves, a sweeping
 // arc in front of the player for every other move. Where the player stands and how its arm is
 // turned are the fight's, which `fight` answers for.
+#include <cmath>
 #include <string_view>
 
 #include "items/ItemFight.h"
@@ -77,16 +78,23 @@ void WeaponManager::playEffect(ItemFight& fight) {
     if (e == kThrust) {
         engine::SpriteRenderer* blade = realWeaponSprite.get();
         if (!blade) return;
-        object.setParent(&blade->gameObject(), false);
-        object.setLocalPosition({0, range / 1.2f, 0});
+        // Our weapon pictures lie along their local x axis with the grip at the left, inside a
+        // scaled rig: the flash lies along the blade, its centre range / 1.2 world units out
+        // from the blade's, so that it runs on from the tip toward what the strike reaches.
+        engine::GameObject& weapon = blade->gameObject();
+        object.setParent(&weapon, false);
+        const float along = std::fabs(weapon.lossyScale().x);
+        object.setLocalPosition({along > 0 ? range / 1.2f / along : 0.0f, 0, 0});
         object.setLocalScale(times(templateScale, 1.5f));
-        object.setLocalEulerAngles({0, 0, 90});
+        object.setLocalEulerAngles({0, 0, 0});
     } else {
         const std::optional<engine::Vec3> at = fight.playerPosition();
         if (!at) return;
+        // Our fighters stand on their position: the arc is raised to the striking shoulder.
+        const std::optional<engine::Vec3> shoulder = fight.swingPosition();
         object.setLocalScale(times(templateScale, 2.0f));
-        object.setPosition(*at +
-                           engine::Vec3{range * static_cast<float>(fight.playerSide()), 0, 0});
+        object.setPosition({at->x + range * static_cast<float>(fight.playerSide()),
+                            shoulder ? shoulder->y : at->y, at->z});
         hitMoment(fight);
     }
     effect->play("play", kPlayFrom);

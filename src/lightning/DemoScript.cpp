@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 engine::Ref<DemoScript> DemoScript::instance;
 
@@ -43,6 +44,11 @@ constexpr std::array<ModeKey, 6> kModeKeys{{
 
 void DemoScript::onCreate() {
     engine::claimNewestInstance(instance, this);
+    world().render().addScreenLayer(&layer_);
+}
+
+void DemoScript::onDestroy() {
+    world().render().removeScreenLayer(&layer_);
 }
 
 void DemoScript::onFirstFrame() {
@@ -60,6 +66,8 @@ void DemoScript::onFirstFrame() {
             copy.setActive(false);
             if (bolt) inactiveBoltsObj.emplace_back(bolt);
         }
+        if (!inactiveBoltsObj.empty())
+            world().reserveActivation(inactiveBoltsObj.front().get()->gameObject());
     }
     lightningEffect({0, 0, 0}, {1000, 1000, 0});
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lightning/LightningLayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -50,7 +51,9 @@ protected:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onDestroy() override;
 
 private:
     void readDemoKeys();
+    LightningLayer layer_{*this};
 };

@@ -66,6 +66,13 @@ public:
         return rotator->eulerAngles();
     }
 
+    std::optional<engine::Vec3> swingPosition() const override {
+        const CharacterController* p = CharacterController::player.get();
+        const engine::GameObject* rotator = p ? p->effectRotator.get() : nullptr;
+        if (!rotator) return std::nullopt;
+        return rotator->position();
+    }
+
     void sparePlayerNextMiss() override {
         if (CharacterController* p = CharacterController::player.get()) p->lastHitProcced = true;
     }

@@ -79,6 +79,25 @@ TEST(DemoScript, AFiredPooledBoltFadesAndIsLaidOutWithoutAllocating) {
     EXPECT_EQ(demo.activeBoltsObj.size(), 2u);
 }
 
+// Firing wakes the bolt and its segments; their lists are the engine's, reused. A bolt fired
+// again after it came back to the pool finds everything as it left it.
+TEST(DemoScript, FiringAPooledBoltAllocatesNothing) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    w.engine->step();
+    for (int round = 0; round < 2; ++round) {
+        const long before = testsupport::allocationCount();
+        demo.CreatePooledBolt({0, 0}, {200, 40}, {1, 1, 1, 1}, 1);  // every segment of it
+        demo.CreatePooledBolt({3, 3}, {3, 3}, {1, 1, 1, 1}, 1);
+        EXPECT_EQ(testsupport::allocationCount(), before) << "round " << round;
+        ASSERT_EQ(demo.activeBoltsObj.size(), 2u);
+        EXPECT_EQ(demo.activeBoltsObj.front().get()->ActiveLineObj.size(), 25u);
+        for (int frame = 0; frame < 92; ++frame)
+            w.engine->step();
+        ASSERT_TRUE(demo.activeBoltsObj.empty());
+    }
+}
+
 TEST(DemoScript, KeyFiveFiresABoltNearTheOriginEveryFrame) {
     LightningWorld w;
     DemoScript& demo = w.demo();

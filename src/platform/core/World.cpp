@@ -375,22 +375,44 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component,
         call(c, &Component::onEnable);
 }
 
-void World::collectComponents(GameObject& root, std::vector<Component*>& out) const {
-    walk(root, [&](GameObject& o) {
-        for (auto& c : o.components_)
-            out.push_back(c.get());
-    });
+// Lends the list of the current activation depth, emptied, and gives it back on leaving.
+class World::ActivationList {
+public:
+    explicit ActivationList(World& w) : world_(w) {
+        if (w.activationLists_.size() <= w.activationDepth_) w.activationLists_.emplace_back();
+        list_ = &w.activationLists_[w.activationDepth_++];
+        list_->clear();
+    }
+    ~ActivationList() {
+        list_->clear();
+        --world_.activationDepth_;
+    }
+    ActivationList(const ActivationList&) = delete;
+    ActivationList& operator=(const ActivationList&) = delete;
+    std::vector<Ref<Component>>& operator*() { return *list_; }
+
+private:
+    World& world_;
+    std::vector<Ref<Component>>* list_;
+};
+
+void World::reserveActivation(GameObject& object) {
+    std::size_t count = 0;
+    walk(object, [&](GameObject& o) { count += o.components_.size(); });
+    ActivationList lease(*this);
+    (*lease).reserve(count);
 }
 
 void World::runCreateAndEnable(std::span<GameObject* const> roots) {
     if (buildDepth_ > 0) return;
-    auto listLease = rawScratch_.take();
-    std::vector<Component*>& list = *listLease;
-    for (GameObject* root : roots)
-        collectComponents(*root, list);
-    auto refsLease = componentScratch_.take();
-    std::vector<Ref<Component>>& refs = *refsLease;
-    refs.assign(list.begin(), list.end());
+    ActivationList lease(*this);
+    std::vector<Ref<Component>>& refs = *lease;
+    for (GameObject* root : roots) {
+        walk(*root, [&](GameObject& o) {
+            for (auto& c : o.components_)
+                refs.emplace_back(c.get());
+        });
+    }
     // Every created hook of the tree before any enabled hook: managers register before anyone
     // asks for them.
     for (const Ref<Component>& r : refs) {
@@ -423,7 +445,7 @@ void World::activationChanged(GameObject& root) {
         runCreateAndEnable(root);
         return;
     }
-    auto lease = componentScratch_.take();
+    ActivationList lease(*this);
     std::vector<Ref<Component>>& wasRunning = *lease;
     walk(root, [&](GameObject& o) {
         if (!o.activeInHierarchy_) return Visit::SkipChildren;

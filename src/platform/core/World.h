@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -150,6 +151,9 @@ public:
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& original, Vec3 position, Vec3 eulerDegrees,
                             GameObject* parent = nullptr);
+    // Makes room for waking or parking a tree like `object` later without allocating (a pool
+    // built once and woken piece by piece). Waking a bigger tree than any before grows lists.
+    void reserveActivation(GameObject& object);
     // The template at content path `path` ("Prefabs/Character1"), loaded once; null if none.
     // Throws ContentError if its file is broken.
     GameObject* loadTemplate(std::string_view path);
@@ -234,7 +238,6 @@ private:
     void dropScene(Scene& scene);
     void unloadAll();
     void destroyTree(GameObject& object);
-    void collectComponents(GameObject& root, std::vector<Component*>& out) const;
     template <class Pred>
     GameObject* findFirst(Pred pred) const;
     void compactLists();
@@ -265,6 +268,12 @@ private:
     // its object activated, or born in a frame now past). A pool of thousands of inactive objects
     // (the lightning's) would otherwise be walked every frame for nothing.
     bool mayStart_ = true;
+    // The components an activation walks, one reused list per nesting depth (their hooks may
+    // activate more objects): waking a pooled object allocates nothing once these have grown.
+    // A deque, so that a deeper list added meanwhile leaves the outer ones where they are.
+    std::deque<std::vector<Ref<Component>>> activationLists_;
+    std::size_t activationDepth_ = 0;
+    class ActivationList;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     // The lists of the destroy walks and of trigger contacts, reused from death to death.

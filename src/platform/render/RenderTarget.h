@@ -26,6 +26,8 @@ public:
     ~RenderTarget();
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The offscreen image SDL's software renderer draws into; null for a window.
+    SDL_Surface* surface() const { return surface_; }
     std::uint64_t generation() const { return generation_; }
     bool valid() const { return renderer_ != nullptr; }
     // Size in pixels (a window's drawable size, which differs from its size on high-DPI screens).

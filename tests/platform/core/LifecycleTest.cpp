@@ -97,6 +97,30 @@ TEST_F(Lifecycle, InactiveObjectsRunNoHooksAndWakeWithTheirEnabledHooks) {
               (std::vector<std::string>{"c:enable", "c:first", "c:frame", "c:after"}));
 }
 
+// An enabled hook that wakes another object: the inner activation has hooks of its own, and
+// the outer one still reaches every component after it.
+TEST_F(Lifecycle, AnActivationInsideAnEnabledHookLeavesTheOuterOneWhole) {
+    class Waker : public engine::Component {
+    public:
+        Ref<GameObject> target;
+
+    protected:
+        void onEnable() override { target.get()->setActive(true); }
+    };
+    GameObject& other = world.createObject("other");
+    other.setActive(false);
+    addRecorder(other, "x");
+    GameObject& parent = world.createObject("parent");
+    parent.setActive(false);
+    GameObject& first = world.createObject("first", &parent);
+    first.addComponent<Waker>().target = &other;
+    addRecorder(first, "a");
+    addRecorder(world.createObject("second", &parent), "b");
+    parent.setActive(true);
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"a:create", "b:create", "x:create",
+                                                         "x:enable", "a:enable", "b:enable"}));
+}
+
 TEST_F(Lifecycle, HandleStaysTrueUntilTheEndOfTheFrameOfItsDestruction) {
     GameObject& o = world.createObject("doomed");
     Recorder& r = addRecorder(o, "d");
