@@ -49,8 +49,10 @@ const detail::AdditiveTexture* QuadBatch::prepared(const std::shared_ptr<Sprite>
         std::erase_if(prepared_, [](const auto& entry) { return entry.second.sprite.expired(); });
         Prepared& fresh = prepared_[sprite.get()];
         fresh.sprite = sprite;
-        fresh.usable =
-            sprite->surface() && detail::prepareAdditive(*sprite->surface(), fresh.texture);
+        // Decoded once for the fill and let go: the texture keeps its own copy for windows.
+        SDL_Surface* pixels = sprite->decodePixels();
+        fresh.usable = pixels && detail::prepareAdditive(*pixels, fresh.texture);
+        SDL_FreeSurface(pixels);
         return fresh.usable ? &fresh.texture : nullptr;
     }
     return p.usable ? &p.texture : nullptr;

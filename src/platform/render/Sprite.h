@@ -46,6 +46,9 @@ public:
     Vec2 pivot() const { return pivot_; }  // from the bottom-left, as a fraction of the size
     // At the file's own size, decoded for the purpose and not kept.
     AlphaMask alphaMask() const;
+    // The pixels at the file's own size, decoded for the caller, who frees them
+    // (SDL_FreeSurface); null if the picture cannot be decoded.
+    SDL_Surface* decodePixels() const { return decode(1); }
 
     // The texture for `renderer`, whose drawing target has generation `target`, decoded on first
     // use; null if the picture cannot be decoded (said once). `drawnScale` is how many screen
