@@ -7,22 +7,23 @@ INK = "#17161d"
 
 # name, category, price, reach (U1), tier (U2), sound type. The index is the place in this list.
 # Reach sets each category's feel: fists close in, blades a step further, hammers a little
-# longer than a blade, polearms and spears strike from furthest away.
+# longer than a dagger, polearms and spears strike from furthest away. The shop's reach bar
+# is full at 16.7.
 WEAPONS = [
     ("Unarmed", "Unarmed", 0, 7, 0, "Fist"),
     ("Dagger", "Blades", 500, 9, 1, "Blade"),
     ("Katana", "Blades", 2500, 12, 2, "Blade"),
-    ("Club", "Hammers", 300, 10, 0.5, "Blunt"),
-    ("Yari", "Spear", 1200, 16, 1, "Spear"),
-    ("Mace", "Hammers", 1500, 11, 1.5, "Blunt"),
-    ("Naginata", "Polearms", 3500, 15, 2, "Glaive"),
-    ("Trident", "Spear", 4500, 17, 2.5, "Spear"),
-    ("Tetsubo", "Hammers", 5000, 12, 2.5, "Blunt"),
-    ("Nodachi", "Blades", 7500, 14, 3, "Blade"),
-    ("Halberd", "Polearms", 9000, 16, 3, "Glaive"),
-    ("Pike", "Spear", 12000, 19, 3.5, "Spear"),
-    ("Moonfury", "Polearms", 25000, 17, 4, "Glaive"),
-    ("Thunderstorm", "Hammers", 25000, 13, 4, "Blunt"),
+    ("Club", "Hammers", 300, 9.5, 0.5, "Blunt"),
+    ("Yari", "Spear", 1200, 15, 1, "Spear"),
+    ("Mace", "Hammers", 1500, 10, 1.5, "Blunt"),
+    ("Naginata", "Polearms", 3500, 14, 2, "Glaive"),
+    ("Trident", "Spear", 4500, 16, 2.5, "Spear"),
+    ("Tetsubo", "Hammers", 5000, 10.5, 2.5, "Blunt"),
+    ("Nodachi", "Blades", 7500, 13, 3, "Blade"),
+    ("Halberd", "Polearms", 9000, 15, 3, "Glaive"),
+    ("Pike", "Spear", 12000, 16.7, 3.5, "Spear"),
+    ("Moonfury", "Polearms", 25000, 16, 4, "Glaive"),
+    ("Thunderstorm", "Hammers", 25000, 11, 4, "Blunt"),
 ]
 
 # Every category's moves as (strike state, struck state) and its idle state; the clips are
@@ -111,10 +112,10 @@ def spear(width, head, fork=False, tassel=False):
     if fork:
         b += path("M%g %d L%g %d L%g %d L%g %d Z" % (x + 8, cy - 24, x + 40, cy - 24, x + 40,
                                                      cy + 24, x + 8, cy + 24), "#9aa7b3")
-        for dy in (-20, 20):
-            b += path("M%g %d L%g %d L%g %d L%g %d Z" % (x + 36, cy + dy - 4, width - 30, cy + dy - 3,
-                                                         width - 18, cy + dy, x + 36, cy + dy + 4),
-                      "#d8dee4")
+        for dy in (-21, 21):
+            b += path("M%g %d L%g %d L%g %d L%g %d L%g %d Z" % (
+                x + 36, cy + dy - 5, width - 34, cy + dy - 5, width - 10, cy + dy, width - 34,
+                cy + dy + 5, x + 36, cy + dy + 5), "#d8dee4")
     b += path("M%g %d L%g %d L%g %d L%g %d L%g %d Z" % (x + 8, cy - 8, x + 30, cy - 16, width - 4, cy,
                                                        x + 30, cy + 16, x + 8, cy + 8), "#d8dee4")
     b += shine("M%g %d L%g %d" % (x + 24, cy - 6, width - 24, cy - 1))
@@ -130,10 +131,10 @@ def glaive(width, moon=False, axe=False):
           'stroke-width="3"/>\n' % (x, cy - 11, INK))
     if moon:
         # A crescent that curls over the point, the gold of its back gleaming.
-        b += path("M%g %d Q%g %d %g %d Q%g %d %g %d Q%g %d %g %d Z" % (
-            x + 20, cy - 8, x + 120, cy - 70, width - 6, cy - 30, x + 110, cy - 40, x + 44, cy + 2,
-            x + 110, cy + 40, width - 6, cy + 34), "#d8dee4")
-        b += path("M%g %d Q%g %d %g %d" % (x + 20, cy - 4, x + 100, cy - 52, width - 20, cy - 30),
+        b += path("M%g %d Q%g %d %g %d Q%g %d %g %d Q%g %d %g %d Q%g %d %g %d Z" % (
+            x + 20, cy - 12, x + 60, cy - 80, width - 6, cy - 56, x + 90, cy - 44, x + 56, cy,
+            x + 90, cy + 44, width - 6, cy + 56, x + 60, cy + 80, x + 20, cy + 12), "#d8dee4")
+        b += path("M%g %d Q%g %d %g %d" % (x + 30, cy - 14, x + 64, cy - 62, width - 20, cy - 52),
                   "none", 3, ' stroke-opacity="0.4"')
         b += '  <circle cx="%g" cy="%d" r="9" fill="#7ef0ff" stroke="%s" stroke-width="3"/>\n' % (
             x + 30, cy, INK)
