@@ -4,6 +4,7 @@
 #include "support/CountingAllocator.h"
 
 #include "interface/AudioManager.h"
+#include "items/WeaponManager.h"
 #include "match/CharacterController.h"
 #include "match/NpcGenerator.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,14 @@ TEST(FightFrames, ASteadyFrameOfTheLargestWaveWithThePlayerDashingAllocatesNothi
         AudioManager::instance->playSwingSound();
         AudioManager::instance->playHitSound();
     }
+    // Each move's effect is worked out on its first dash and kept; a move the warm-up did not
+    // happen to pick would otherwise be worked out while counted.
+    WeaponManager& weapons = *WeaponManager::instance;
+    for (const Move& move :
+         weapons.categoryInfos
+             .at(weapons.weaponInfos.at(weapons.selectedWeapon).category.value_or(""))
+             .moves)
+        weapons.effectFor(move);
     dashes = 0;
     const long before = testsupport::allocationCount();
     for (int i = 0; i < 60; ++i)

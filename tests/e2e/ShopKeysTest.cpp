@@ -77,8 +77,16 @@ TEST(ShopKeys, TheArrowsTurnTheWheelAnEntryAtATimeAndReturnBuysFromTheCentre) {
     EXPECT_EQ(held(), "Weapons/Sprites/Dagger");
     EXPECT_EQ(turn(s, Key::Right), (Seen{"Dagger", "Katana"}));
     EXPECT_EQ(held(), "Weapons/Sprites/Katana");
-    EXPECT_EQ(turn(s, Key::Right), (Seen{"Katana"})) << "the last entry: nothing further";
+    // On to the last entry, and beyond it nothing further; then back to the katana.
+    const auto& names = WeaponManager::instance->weaponInfoIndexes;
+    const int count = static_cast<int>(names.size());
+    for (int i = 3; i < count; ++i)
+        EXPECT_EQ(turn(s, Key::Right), (Seen{names.at(i - 1), names.at(i)}));
+    EXPECT_EQ(turn(s, Key::Right), (Seen{names.at(count - 1)}))
+        << "the last entry: nothing further";
     EXPECT_EQ(wheel(s).currentIndex, 0);
+    for (int i = count - 1; i > 2; --i)
+        turn(s, Key::Left);
     EXPECT_EQ(turn(s, Key::Left), (Seen{"Katana", "Dagger"}));
     EXPECT_EQ(held(), "Weapons/Sprites/Dagger");
     EXPECT_EQ(focused(s), "carouselItemDagger");

@@ -87,6 +87,11 @@ public:
 class FourWeapons : public ContentCopy {
 public:
     FourWeapons() {
+        // The first three weapons of the catalogue and a fourth after them.
+        for (const auto& file : fs::directory_iterator(root / "Weapons/Definitions/Weapons")) {
+            const std::string stem = file.path().stem().string();
+            if (stem != "Unarmed" && stem != "Dagger" && stem != "Katana") fs::remove(file.path());
+        }
         std::ofstream(root / "Weapons/Definitions/Weapons/Sabre.txt")
             << "Name: Sabre\nCategory: Blades\nPrice: 900\nU1: 11\nU2: 1\nIndex: 3\nType: Blade\n";
         fs::copy_file(root / "Weapons/Sprites/Dagger.svg", root / "Weapons/Sprites/Sabre.svg");
@@ -120,29 +125,31 @@ TEST(Shop, TheWheelIsSpacedForTheScreenAndOpensCentredOnTheViewedWeapon) {
             << "the shop button also gives the tutorial's hint";
         Carousel& w = shop.wheel();
         EXPECT_FLOAT_EQ(w.spacing(), spacing);
-        ASSERT_EQ(w.count, 3);
+        ASSERT_EQ(w.count, static_cast<int>(WeaponManager::instance->weaponInfos.size()));
+        ASSERT_GE(w.count, 3);
         EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Unarmed");
         // Index 0 sits in the last slot, centred and whole; index 1 to its right, smaller by
         // its distance and pulled in as much; index 2, two slots away, is not shown.
-        EXPECT_EQ(w.currentIndex, 2);
-        EXPECT_EQ(w.items[2].button->name, "carouselItemUnarmed");
-        EXPECT_EQ(w.items[1].button->name, "carouselItemDagger");
-        EXPECT_NEAR(shop.entryX(2), w.origin(), 0.01f);
-        EXPECT_FLOAT_EQ(shop.entryScale(2), 1.0f);
+        const int last = w.count - 1;
+        const auto at = [&](int slot) { return static_cast<std::size_t>(slot); };
+        EXPECT_EQ(w.currentIndex, last);
+        EXPECT_EQ(w.items[at(last)].button->name, "carouselItemUnarmed");
+        EXPECT_EQ(w.items[at(last - 1)].button->name, "carouselItemDagger");
+        EXPECT_NEAR(shop.entryX(last), w.origin(), 0.01f);
+        EXPECT_FLOAT_EQ(shop.entryScale(last), 1.0f);
         const float f = 1.0f - 200.0f / 1500.0f;
-        EXPECT_NEAR(shop.entryScale(1), f, 1e-5f);
-        EXPECT_NEAR(shop.entryX(1), w.origin() + f * spacing, 0.01f);
-        EXPECT_FALSE(shop.shown(0));
-        EXPECT_EQ(
-            &w.items[2].button->parent()->child(w.items[2].button->parent()->childCount() - 1),
-            w.items[2].button.get())
+        EXPECT_NEAR(shop.entryScale(last - 1), f, 1e-5f);
+        EXPECT_NEAR(shop.entryX(last - 1), w.origin() + f * spacing, 0.01f);
+        EXPECT_FALSE(shop.shown(last - 2));
+        const engine::GameObject* centre = w.items[at(last)].button.get();
+        EXPECT_EQ(&centre->parent()->child(centre->parent()->childCount() - 1), centre)
             << "the centred entry is drawn on top";
         // With a radius of 0.25 a neighbour's factor falls below the smallest drawn scale, so
         // only the centre shows.
         w.radius = 0.25f;
         w.Moving();
-        EXPECT_EQ(shop.entryScale(1), 0.0f);
-        EXPECT_FLOAT_EQ(shop.entryScale(2), 1.0f);
+        EXPECT_EQ(shop.entryScale(last - 1), 0.0f);
+        EXPECT_FLOAT_EQ(shop.entryScale(last), 1.0f);
     }
 }
 
@@ -153,18 +160,21 @@ TEST(Shop, TheCentreGoesToAnEntryOnlyWithinHalfASpacing) {
     ASSERT_TRUE(shop.open());
     Carousel& w = shop.wheel();
     const float o = w.origin();
-    // Slot 2 centred; half a spacing toward slot 1 leaves it there, a hair more hands it over.
-    w.setContentPosition(o + 1.5f * 200.0f);
-    ASSERT_FLOAT_EQ(w.contentPosition() - o, 300.0f);
-    EXPECT_EQ(w.currentIndex, 2);
+    const int last = w.count - 1;
+    // The last slot centred; half a spacing toward the one before leaves it there, a hair more
+    // hands it over.
+    const float half = (static_cast<float>(last) - 0.5f) * 200.0f;
+    w.setContentPosition(o + half);
+    ASSERT_NEAR(w.contentPosition() - o, half, 0.01f);
+    EXPECT_EQ(w.currentIndex, last);
     EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Unarmed");
-    w.setContentPosition(o + 1.5f * 200.0f - 0.25f);
-    EXPECT_EQ(w.currentIndex, 1);
+    w.setContentPosition(o + half - 0.25f);
+    EXPECT_EQ(w.currentIndex, last - 1);
     EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Dagger");
     // Let go, the wheel glides the new centre to rest.
     ASSERT_TRUE(shop.settled("ShopScreen"));
-    EXPECT_NEAR(shop.entryX(1), o, 0.01f);
-    EXPECT_TRUE(shop.shown(0) && shop.shown(1) && shop.shown(2));
+    EXPECT_NEAR(shop.entryX(last - 1), o, 0.01f);
+    EXPECT_TRUE(shop.shown(last - 2) && shop.shown(last - 1) && shop.shown(last));
 }
 
 TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
@@ -272,7 +282,8 @@ TEST(Shop, UpgradesShowTheirPriceBarsAndBalanceAndAreRefusedWithTheShortfall) {
     // The popup closes to the shop; on to the katana, whose next drain level costs 900.
     shop.button("UpgradeWeaponPopup/Panel/Card/Close").click();
     ASSERT_TRUE(shop.settled("ShopScreen"));
-    ASSERT_TRUE(shop.goTo(0));
+    ASSERT_TRUE(shop.goTo(shop.wheel().count - 1 -
+                          WeaponManager::instance->weaponInfos.at("Katana").index));
     ASSERT_EQ(WeaponManager::instance->viewedWeapon, "Katana");
     shop.wheel().currentShopItem()->weaponButton();
     ASSERT_TRUE(shop.settled("UpgradeWeaponPopup"));

@@ -197,12 +197,18 @@ write("walk", 0.52, [(0, stride("near")), (0.13, passing("near")), (0.26, stride
                      (0.39, passing("far")), (0.52, stride("near"))],
       note="The enemies' run, looping.")
 
-strikes = ["punch_1", "punch_2", "kick_1", "slash_1", "slash_2", "pierce_1"]
-strucks = ["punched_1", "punched_2", "kicked_1", "slashed_1", "slashed_2", "pierced_1"]
+# The moves of the later categories are data in moves.py, drawn with the tools above.
+import moves
+moves.write_all(sys.modules[__name__])
+
+from items import CATEGORIES
+pairs = [m for ms, _ in CATEGORIES.values() for m in ms]
+strikes = [hit for hit, _ in pairs]
+strucks = [got for _, got in pairs]
+idles = list(dict.fromkeys(idle for _, idle in CATEGORIES.values()))
 states = [{"name": "stand", "clip": "Animations/Fighter/idle_unarmed", "loop": True},
-          {"name": "walk", "clip": "Animations/Fighter/walk", "loop": True},
-          {"name": "idle_unarmed", "clip": "Animations/Fighter/idle_unarmed", "loop": True},
-          {"name": "idle_blades", "clip": "Animations/Fighter/idle_blades", "loop": True}]
+          {"name": "walk", "clip": "Animations/Fighter/walk", "loop": True}]
+states += [{"name": n, "clip": "Animations/Fighter/" + n, "loop": True} for n in idles]
 states += [{"name": n, "clip": "Animations/Fighter/" + n} for n in strikes + strucks]
 states.append({"name": "special_stagger", "clip": "Animations/Fighter/stagger"})
 controller = {

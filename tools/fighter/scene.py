@@ -19,9 +19,11 @@ scene = {"objects": [{"name": "GameMode", "tag": "GameMode", "children": [
                    "effectRotator": ARM + "/EffectRotator", "shieldEffect": R + "Shield",
                    "rangeCollider": "GameMode/Player/Range", "stopper": "GameMode/stopper",
                    "leftGenerator": "GameMode/LeftNpcGenerator",
-                   "rightGenerator": "GameMode/RightNpcGenerator"}],
+                   "rightGenerator": "GameMode/RightNpcGenerator",
+                   "cloak": "GameMode/Player/Cloak"}],
      "children": [{"name": "Range", "active": False, "components": [
-         {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 5.5], "offset": [3.5, 9.5]}]}]},
+         {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 5.5], "offset": [3.5, 9.5]}]},
+                  {"template": "Prefabs/Cloak", "position": [-0.6, 11.6, 0.01]}]},
     {"name": "stopper", "position": [20, -18, 0], "components": [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [1, 6], "offset": [0, 8]}]},
     {"name": "LeftNpcGenerator", "position": [0, -18, 0],
