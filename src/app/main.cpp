@@ -53,8 +53,8 @@ int reportContentCheck(engine::World& world) {
     for (const std::string& fault : check.faults)
         std::fprintf(stderr, "%s\n", fault.c_str());
     if (!check.faults.empty()) {
-        std::fprintf(stderr, "%zu faults in the content at %s\n", check.faults.size(),
-                     root.c_str());
+        std::fprintf(stderr, "%zu %s in the content at %s\n", check.faults.size(),
+                     check.faults.size() == 1 ? "fault" : "faults", root.c_str());
         return 1;
     }
     std::printf("content at %s is good: %s\n", root.c_str(), check.summary.c_str());
