@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameInfo.h"
 #include "platform/engine/Engine.h"
+#include "support/GameProcess.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -281,35 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
              "/Sounds/s_axe", "/Sounds/s_axe", "/Sounds/s_axe", "/Sounds/s_axe", "/Sounds/s_axe"}}),
     [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
 
-struct GameRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-GameRun runGame(const std::string& args) {
-    GameRun r;
-    const std::string command = std::string(SIDESTRIKE_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), p))
-        r.output += buffer.data();
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(ContentCheck, TheFlagSaysGoodOnOneLineOrListsTheFaultsAndFails) {
     const Content content;
     const std::string prefs = "--prefs " + (content.root() / "prefs.sqlite").string();
     const std::string flags = "--check-content --content " + content.root().string() + " " + prefs;
-    const GameRun good = runGame(flags);
+    const testsupport::GameRun good = testsupport::runGame(SIDESTRIKE_EXE, flags);
     EXPECT_EQ(good.status, 0) << good.output;
     EXPECT_EQ(good.output.rfind("content at ", 0), 0u) << good.output;
     EXPECT_EQ(std::ranges::count(good.output, '\n'), 1) << good.output;
 
     content.addWeapon("Zweihander", "40");
-    const GameRun broken = runGame(flags);
+    const testsupport::GameRun broken = testsupport::runGame(SIDESTRIKE_EXE, flags);
     EXPECT_EQ(broken.status, 1) << broken.output;
     EXPECT_NE(broken.output.find("Zweihander:5: tier 40"), std::string::npos) << broken.output;
     EXPECT_NE(broken.output.find("1 fault in the content"), std::string::npos) << broken.output;
