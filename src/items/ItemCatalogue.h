@@ -163,8 +163,6 @@ public:
                             upgradeCost(property));
     }
 
-    const ItemKind<Info>& kind() const { return *kind_; }
-
     // The record of one definition file as `load` reads it, with the stored upgrade levels; none
     // for a file without a name line. Adds nothing to the catalogue.
     std::optional<Info> read(DefinitionFile& file, const engine::World& world) const {
