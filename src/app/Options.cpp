@@ -59,6 +59,8 @@ const char* usage() {
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --content DIR       read the game's content from DIR\n"
            "  --print-prefs       print every saved key and value, sorted, and exit\n"
+           "  --check-content     check the content (with --content DIR, that one), print each "
+           "fault or a summary, and exit (1 on faults)\n"
            "  --bot               let the game play itself (taps play, strikes, misses now and "
            "then)\n"
            "  --runs N            quit after N finished runs\n"
@@ -90,6 +92,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

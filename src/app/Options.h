@@ -26,7 +26,8 @@ struct Options {
     std::optional<std::string> setupUrl;  // the setup server, over the scene's own
     bool help = false;
     bool version = false;
-    bool verbose = false;  // let SDL and the system's libraries print their own messages
+    bool verbose = false;       // let SDL and the system's libraries print their own messages
+    bool checkContent = false;  // check the content, report and quit; opens no window
 };
 
 // Parses argv; on a bad flag or value returns nothing and sets `error`. An --input file that is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/ContentCheck.h"
 #include "app/GameInfo.h"
 #include "app/Options.h"
 #include "app/Trace.h"
@@ -45,6 +46,21 @@ bool saveScreenshot(engine::World& world, const std::string& file) {
     return false;
 }
 
+// One line per fault on stderr and 1, or the summary on stdout and 0.
+int reportContentCheck(engine::World& world) {
+    const sidestrike::ContentCheck check = sidestrike::checkContent(world);
+    const std::string root = world.resources().root().string();
+    for (const std::string& fault : check.faults)
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    if (!check.faults.empty()) {
+        std::fprintf(stderr, "%zu %s in the content at %s\n", check.faults.size(),
+                     check.faults.size() == 1 ? "fault" : "faults", root.c_str());
+        return 1;
+    }
+    std::printf("content at %s is good: %s\n", root.c_str(), check.summary.c_str());
+    return 0;
+}
+
 int run(const sidestrike::Options& options, const engine::AppInfo& app, const char* argv0) {
     std::string message;
     const std::filesystem::path prefsFile = options.prefsFile.empty()
@@ -64,7 +80,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     }
 
     std::unique_ptr<engine::Window> window;
-    if (!options.headless) {
+    if (!options.headless && !options.checkContent) {
         engine::WindowSettings ws{options.width, options.height, options.fullscreen, app.title};
         // For measuring the game's own frame cap, which holds where a driver gives no vsync.
         if (const char* no = std::getenv("SIDESTRIKE_NO_VSYNC"); no && *no && *no != '0')
@@ -95,6 +111,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     if (options.setupUrl) HTTPManager::commandLineAddress = *options.setupUrl;
     engine::Engine engine(settings);
     engine::World& world = engine.world();
+    if (options.checkContent) return reportContentCheck(world);
     if (window) {
         world.render().useTarget(window->target());
         engine.input().setScreenSize(window->drawableSize());

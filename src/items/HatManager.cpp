@@ -55,6 +55,10 @@ constexpr ItemKind<HatInfo> kHats{
 
 HatManager::HatManager() : catalogue_(kHats) {}
 
+const ItemKind<HatInfo>& HatManager::itemKind() {
+    return kHats;
+}
+
 void HatManager::onCreate() {
     if (engine::claimFirstInstance(instance, this)) Initialize();
 }

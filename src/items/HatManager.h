@@ -35,6 +35,8 @@ public:
     void Initialize();
     // A content check at start-up: fails when no definition names "Bald".
     static void requireBald(engine::World& world);
+    // Where hat files are and how their lines read, for readers outside the manager.
+    static const ItemKind<HatInfo>& itemKind();
     // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
     // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
     // twice takes the file read last.

@@ -163,12 +163,8 @@ public:
                             upgradeCost(property));
     }
 
-private:
-    const Info* find(std::string_view name) const {
-        const auto it = infos.find(name);
-        return it == infos.end() ? nullptr : &it->second;
-    }
-
+    // The record of one definition file as `load` reads it, with the stored upgrade levels; none
+    // for a file without a name line. Adds nothing to the catalogue.
     std::optional<Info> read(DefinitionFile& file, const engine::World& world) const {
         Info info;
         bool named = false;
@@ -198,6 +194,12 @@ private:
         info.level = upgradeLevelSum(info.upgradableValues);
         if (kind_->complete) kind_->complete(info);
         return info;
+    }
+
+private:
+    const Info* find(std::string_view name) const {
+        const auto it = infos.find(name);
+        return it == infos.end() ? nullptr : &it->second;
     }
 
     void add(Info info) {

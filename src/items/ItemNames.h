@@ -19,3 +19,8 @@ inline constexpr std::string_view kBald = "Bald";
 inline constexpr std::string_view kSpearCategory = "Spear";
 // The category whose every move plays the sweep effect, whatever the move is called.
 inline constexpr std::string_view kUnarmedCategory = "Unarmed";
+
+// Every text under the first is one weapon category; every clip under the second is a weapon
+// sound, named as WeaponSounds.h says.
+inline constexpr std::string_view kCategoryFolder = "Weapons/Definitions/Categories";
+inline constexpr std::string_view kWeaponSoundFolder = "Weapons/Sounds";

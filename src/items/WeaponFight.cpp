@@ -70,10 +70,13 @@ void WeaponManager::destroyCopiedWeapon() {
     if (engine::GameObject* copy = copiedWeapon.get()) world().destroy(*copy);
 }
 
+std::int64_t WeaponManager::tierSouls(float tier) {
+    return heldSouls(std::pow(2.0, static_cast<double>(tier)));
+}
+
 std::int64_t WeaponManager::drainSouls(bool effectKill) {
     const WeaponInfo* info = catalogue_.selectedInfo();
-    const float tier = info ? info->nonUpgradableValues[1] : 0.0f;
-    const std::int64_t base = heldSouls(std::pow(2.0, static_cast<double>(tier)));
+    const std::int64_t base = tierSouls(info ? info->nonUpgradableValues[1] : 0.0f);
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
     const float level = info ? static_cast<float>(info->upgradableValues[kSoulDrain]) : 0.0f;
     if (!chance(hatBonus + 5.0f * level)) return base;

@@ -54,8 +54,6 @@ const auto registration =
                    static_cast<void (WeaponManager::*)(bool)>(&WeaponManager::changeViewedWeapon))
         .operation("unloadCategory", &WeaponManager::unloadCategory);
 
-constexpr std::string_view kCategoryFolder = "Weapons/Definitions/Categories";
-constexpr std::string_view kSoundFolder = "Weapons/Sounds";
 // A tenth of the idle clip: quick enough to read as a change of weapon, slow enough not to jump.
 constexpr float kIdleFade = 0.1f;
 // A weapon's first upgrade costs its tier plus this, to the power 1, hundredfold.
@@ -92,7 +90,7 @@ constexpr ItemKind<WeaponInfo> kWeapons{
     .tierOffset = kWeaponTierOffset,
 };
 
-std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
+std::optional<CategoryInfo> readCategoryFile(const DefinitionFile& file) {
     enum class Looking { ForName, ForList, ForMoves, PastIdle };
     CategoryInfo info;
     bool named = false;
@@ -141,13 +139,21 @@ std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
 
 WeaponManager::WeaponManager() : catalogue_(kWeapons) {}
 
+const ItemKind<WeaponInfo>& WeaponManager::itemKind() {
+    return kWeapons;
+}
+
+std::optional<CategoryInfo> WeaponManager::readCategory(const DefinitionFile& file) {
+    return readCategoryFile(file);
+}
+
 void WeaponManager::loadWeaponsFromFile() {
     catalogue_.load(world());
 }
 
 void WeaponManager::loadCategoriesFromFile() {
     readDefinitionFiles(world(), kCategoryFolder, definitionProblems, [&](DefinitionFile& file) {
-        std::optional<CategoryInfo> info = readCategory(file);
+        std::optional<CategoryInfo> info = readCategoryFile(file);
         if (!info) return;
         std::string name = info->name;
         categoryInfos.insert_or_assign(std::move(name), std::move(*info));
@@ -157,7 +163,7 @@ void WeaponManager::loadCategoriesFromFile() {
 void WeaponManager::loadSoundsFromFile() {
     engine::Resources& resources = world().resources();
     std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> loaded;
-    for (auto& clip : resources.loadAll<engine::SoundClip>(kSoundFolder)) {
+    for (auto& clip : resources.loadAll<engine::SoundClip>(kWeaponSoundFolder)) {
         std::string name = clip->name;
         loaded.insert_or_assign(std::move(name), std::move(clip));
     }

@@ -46,6 +46,11 @@ public:
     void Initialize();
     // A content check at start-up: fails when no definition names "Unarmed".
     static void requireUnarmed(engine::World& world);
+    // Where weapon files are and how their lines read, for readers outside the manager.
+    static const ItemKind<WeaponInfo>& itemKind();
+    // The category record of one file under kCategoryFolder, as loadCategoriesFromFile reads it;
+    // none for a file without a name line.
+    static std::optional<CategoryInfo> readCategory(const DefinitionFile& file);
 
     // Every weapon is owned, so the weapon shown is also the one the next fight takes along.
     // `index` is a weapon index; one that names no weapon is ignored. The store is not written
@@ -96,6 +101,9 @@ public:
     // fires (its chance: hat bonus + 5 x drain level, in percentage points). An odd authored tier
     // (63 and up) is held at the largest 64-bit figure rather than wrap.
     std::int64_t drainSouls(bool effectKill);
+    // 2 to the power of `tier`, cut to a whole number and held within 64 bits: the base souls of
+    // a kill by a weapon of that tier.
+    static std::int64_t tierSouls(float tier);
     // Whether a chance of `percent` percentage points fires on this draw.
     bool chance(float percent);
 

@@ -231,8 +231,7 @@ void GameManager::enemyKilled(bool effectKill) {
         weapons->checkBerserk(fight);
         weapons->checkSlowTime();
     }
-    // The worn cape triples the souls of a kill, and the result is doubled.
-    const std::int64_t gain = saturatingMultiply(base, 6);
+    const std::int64_t gain = saturatingMultiply(base, Constants::killSoulsFactor);
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);
     if (UIManager::instance)
         UIManager::instance->newFloatingText("+" + std::to_string(gain) + " SOULS", 0);

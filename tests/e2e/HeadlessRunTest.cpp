@@ -15,27 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using Result = testsupport::GameRun;
 
 // `env` goes before the game on the command line: "env -u DISPLAY" and the like.
 Result run(const std::string& args, const std::string& env = "") {
-    Result r;
-    const std::string command = env + std::string(SIDESTRIKE_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), p))
-        r.output += buffer.data();
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::runGame(SIDESTRIKE_EXE, args, env);
 }
 
 // The colour of a pixel of a PNG file, from the top-left; alpha -1 if unreadable.
