@@ -92,13 +92,45 @@ SDL_Texture* Label::glyphs(TTF_Font* font, const WidgetDraw& ctx, int& width, in
     return texture;
 }
 
+int Label::fittedSize(int pixelSize, float width) {
+    if (fit_.asked == pixelSize && fit_.width == width && fit_.bold == bold && fit_.text == text)
+        return fit_.fitted;
+    int fitted = pixelSize;
+    // The widest line decides; text widths grow with the size, so stepping down finds the fit.
+    const auto widest = [&](int px) {
+        TTF_Font* font = Fonts::instance().font(px, bold);
+        int most = 0;
+        std::size_t start = 0;
+        while (font && start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                most = std::max(most, w);
+            start = end + 1;
+        }
+        return most;
+    };
+    if (width > 0) {
+        const int full = widest(pixelSize);
+        if (full > width) {
+            fitted = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * width /
+                                                  static_cast<float>(full)));
+            while (fitted > 1 && widest(fitted) > width)
+                --fitted;
+        }
+    }
+    fit_ = {pixelSize, fitted, width, bold, text};
+    return fitted;
+}
+
 void Label::draw(const WidgetDraw& ctx) {
     float size = fontSize * ctx.scale;
     // A label scaled away to nothing shows nothing, not a one-pixel speck.
     if (!(size >= 0.5f)) return;
     if (size < 1) size = 1;
     if (size > kLargestPixelSize) size = kLargestPixelSize;
-    const int pixelSize = static_cast<int>(std::lround(size));
+    int pixelSize = static_cast<int>(std::lround(size));
+    if (shrinkToFit) pixelSize = fittedSize(pixelSize, ctx.rect.width);
     const int outline =
         outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.scale))) : 0;
     if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||
@@ -142,6 +174,7 @@ const auto registration = registerComponent<Label>("Label")
                               .field("alignment", &Label::alignment)
                               .field("outlineWidth", &Label::outlineWidth)
                               .field("outlineColor", &Label::outlineColor)
+                              .field("shrinkToFit", &Label::shrinkToFit)
                               .operation("setText", &Label::setText);
 }  // namespace
 

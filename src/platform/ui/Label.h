@@ -12,9 +12,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 // A line (or lines, at "\n") of anti-aliased text in DejaVu Sans, placed in its rectangle by its
-// alignment; text wider than the rectangle runs over its edges. The text is rendered into a
-// texture only when the text, the size in screen pixels, the weight or the alignment changed;
-// colour and opacity are applied when drawing, so changing them costs no rendering.
+// alignment; text wider than the rectangle runs over its edges (unless it shrinks to fit). The text
+// is rendered into a texture only when the text, the size in screen pixels, the weight or the
+// alignment changed; colour and opacity are applied when drawing, so changing them costs no
+// rendering.
 class Label : public Widget {
 public:
     std::string text;     // UTF-8
@@ -25,6 +26,9 @@ public:
     // dark text readable on a dark picture.
     float outlineWidth = 0;
     Color outlineColor{1, 1, 1, 1};
+    // Text wider than the rectangle is drawn at a smaller size that fits it (a long name on a
+    // card), instead of running over.
+    bool shrinkToFit = false;
 
     ~Label() override;
 
@@ -38,6 +42,8 @@ public:
 
 private:
     void render(int pixelSize, int outline, const WidgetDraw& context);
+    // The largest size up to `pixelSize` at which the text fits `width` screen pixels.
+    int fittedSize(int pixelSize, float width);
     SDL_Texture* glyphs(TTF_Font* font, const WidgetDraw& context, int& width, int& height) const;
     void release();
 
@@ -52,6 +58,13 @@ private:
     TextAlignment::Horizontal renderedAlign_ = TextAlignment::Horizontal::Center;
     int width_ = 0, height_ = 0;
     std::uint64_t renders_ = 0;
+    // What fittedSize worked out last, kept so that it measures only when something changed.
+    struct Fit {
+        int asked = 0, fitted = 0;
+        float width = 0;
+        bool bold = false;
+        std::string text;
+    } fit_;
 };
 
 }  // namespace engine

@@ -76,6 +76,29 @@ TEST(Label, DrawsItsTextInItsRectAndRendersItOnlyWhenItChanges) {
     EXPECT_EQ(l.renderCount(), 3u) << "a new size is one more rendering";
 }
 
+TEST(Label, ShrinkingToFitKeepsALongNameInsideItsRect) {
+    uitest::UiWorld ui;
+    Label& l = label(ui, "Thunderstorm Thunderstorm", 60);
+    ui.engine.step();
+    const ScreenRect rect = l.getComponent<engine::UiRect>()->screenRect();
+    EXPECT_GT(l.renderedSize().x, rect.width) << "at its size the text runs over";
+    const float fullHeight = l.renderedSize().y;
+    l.shrinkToFit = true;
+    ui.engine.step();
+    EXPECT_LE(l.renderedSize().x, rect.width);
+    EXPECT_GT(l.renderedSize().x, rect.width * 0.8f) << "no smaller than it needs";
+    const Ink ink = inkIn(ui, {0, 0, 1280, 720});
+    EXPECT_GE(ink.left, static_cast<int>(rect.x));
+    EXPECT_LE(ink.right, static_cast<int>(rect.right()));
+    const std::uint64_t renders = l.renderCount();
+    ui.engine.step();
+    ui.engine.step();
+    EXPECT_EQ(l.renderCount(), renders) << "the fitted size is kept from frame to frame";
+    l.text = "Dagger";
+    ui.engine.step();
+    EXPECT_EQ(l.renderedSize().y, fullHeight) << "a text that fits keeps its size";
+}
+
 TEST(Label, AlignsItsTextToTheEdgesOfItsRect) {
     struct Case {
         const char* name;
