@@ -12,6 +12,7 @@
 #include "match/NpcGenerator.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 
@@ -21,10 +22,15 @@ namespace {
 
 // How far a dash carries the player before its reach box ends.
 constexpr float kDash = 20;
-// The share of decisions in which the bot strikes at nothing.
-constexpr float kWildStrike = 0.006f;
-// Frames a button stays untouched after its screen has opened, as a person would look first.
-constexpr int kButtonDelay = 45;
+// The chance that the bot strikes at nothing, in each sixtieth of a second of game time that it
+// stands with no enemy in reach: a chance per span of time, not per frame, so that a phone's
+// frame rate does not change how often it errs.
+constexpr double kWildStrike = 0.006;
+constexpr double kWildStrikeSpan = 1.0 / 60.0;
+// Seconds a button stays untouched after its screen has opened, as a person would look first.
+constexpr double kButtonDelay = 0.75;
+// Slack in counting the delay down frame by frame, so that rounding never adds a frame.
+constexpr double kDelaySlack = 1e-4;
 
 // The distance to the nearest living enemy of `generator`, or infinity.
 float nearest(const NpcGenerator* generator, float playerX) {
@@ -38,6 +44,12 @@ float nearest(const NpcGenerator* generator, float playerX) {
     return best;
 }
 
+// The chance of at least one wild strike within `seconds`.
+float wildStrikeChance(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<float>(1.0 - std::pow(1.0 - kWildStrike, seconds / kWildStrikeSpan));
+}
+
 }  // namespace
 
 Bot::Bot(std::uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
@@ -46,7 +58,7 @@ void Bot::act(engine::World& world, engine::Input& input) {
     const GameManager* game = GameManager::instance.get();
     if (!game) return;
     if (game->state() == GameState::Playing)
-        fight(input);
+        fight(input, world.clock().deltaTime());
     else if (game->state() == GameState::UI)
         pressPlay(world, input);
 }
@@ -55,11 +67,11 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
     const UIManager* ui = UIManager::instance.get();
     const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
     if (!screen || !screen->isOpen) {
-        waitFrames_ = kButtonDelay;
+        waitSeconds_ = kButtonDelay;
         return;
     }
-    if (waitFrames_ > 0) {
-        --waitFrames_;
+    if (waitSeconds_ > kDelaySlack) {
+        waitSeconds_ -= world.clock().unscaledDeltaTime();
         return;
     }
     for (engine::Button* button : componentsOfRunningScenes<engine::Button>(world, false)) {
@@ -70,17 +82,17 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
         const engine::ScreenRect r = rect->currentScreenRect();
         const float height = input.screenSize().y;
         input.queueTap({r.x + r.width / 2, height - (r.y + r.height / 2)});
-        waitFrames_ = kButtonDelay;
+        waitSeconds_ = kButtonDelay;
         return;
     }
     // A popup with no way to play (the rating prompt) is put away, as a player would.
     if (screen->isPopup) {
         input.queueKey(engine::Key::Back);
-        waitFrames_ = kButtonDelay;
+        waitSeconds_ = kButtonDelay;
     }
 }
 
-void Bot::fight(engine::Input& input) {
+void Bot::fight(engine::Input& input, double seconds) {
     const CharacterController* player = CharacterController::player.get();
     if (!player) return;
     const PlayerState now = player->playerState();
@@ -100,7 +112,7 @@ void Bot::fight(engine::Input& input) {
         input.queueKey(engine::Key::Right);
     } else if (left <= reach) {
         input.queueKey(engine::Key::Left);
-    } else if (random_.range(0.0f, 1.0f) < kWildStrike) {
+    } else if (random_.range(0.0f, 1.0f) < wildStrikeChance(seconds)) {
         input.queueKey(random_.range(0, 2) == 0 ? engine::Key::Left : engine::Key::Right);
     }
 }

@@ -24,10 +24,11 @@ public:
 
 private:
     void pressPlay(engine::World& world, engine::Input& input);
-    void fight(engine::Input& input);
+    // `seconds` is the game time the last frame took.
+    void fight(engine::Input& input, double seconds);
 
     engine::Random random_;
-    int waitFrames_ = 0;  // frames to wait before the next tap on a button
+    double waitSeconds_ = 0;  // real time to wait before the next tap on a button
 };
 
 }  // namespace sidestrike

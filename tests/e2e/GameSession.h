@@ -67,11 +67,11 @@ public:
 class GameSession {
 public:
     // `opened` sees the store before the game does (a test hook goes in there). The screen is
-    // `width` by `height` pixels.
+    // `width` by `height` pixels; each frame lasts `frameTime` seconds.
     explicit GameSession(const Device& device, std::uint64_t seed = 1,
                          fs::path content = SIDESTRIKE_SOURCE_CONTENT,
                          const std::function<void(engine::Prefs&)>& opened = {}, int width = 1280,
-                         int height = 720) {
+                         int height = 720, double frameTime = 1.0 / 60.0) {
         std::string message;
         prefs = engine::Prefs::open(device.prefsFile(), message);
         if (opened) opened(*prefs);
@@ -88,6 +88,7 @@ public:
         s.app = sidestrike::gameInfo();
         s.width = width;
         s.height = height;
+        s.fixedFrameTime = frameTime;
         engine = std::make_unique<engine::Engine>(s);
         engine->setDrawing(false);  // nobody looks; the tests read the game's state
         world().validateContent();
