@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -28,5 +29,20 @@ private:
     };
     static std::array<Spare*, kLargest / kGrain>& spares();
 };
+
+// A standard allocator over the recycler, for the lists that come and go with their objects.
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}  // NOLINT: allocators convert
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockRecycler::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockRecycler::give(p, n * sizeof(T)); }
+    friend bool operator==(RecyclingAllocator, RecyclingAllocator) { return true; }
+};
+
+template <class T>
+using RecycledVector = std::vector<T, RecyclingAllocator<T>>;
 
 }  // namespace engine
