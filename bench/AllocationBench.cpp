@@ -1,8 +1,9 @@
 // Heap allocations of the fight's frames on the real content, counted by replacing operator new:
 // a steady frame of the largest wave with the player dashing to and fro (figure: 0), and the
 // frames that spawn a wave after the first one, per enemy spawned (figure: at most 10). The
-// baseline is the allocations of one engine frame of the bare menu scene, measured in the same
-// run. Time per frame is printed too, so that the counting itself shows what it costs.
+// baselines, measured in the same run, are the allocations of one engine frame of the bare menu
+// scene and those of the same spawns with the dead enemies' blocks given back to the heap. Time
+// per frame is printed too, so that the counting itself shows what it costs.
 //
 //   ninja -C <build> bench_AllocationBench && <build>/bench/bench_AllocationBench
 
@@ -17,6 +18,7 @@
 #include "match/CharacterController.h"
 #include "match/MasterGenerator.h"
 #include "match/NpcGenerator.h"
+#include "platform/core/BlockRecycler.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
@@ -30,6 +32,7 @@ constexpr int kFrames = 120;
 struct Figures {
     double steadyPerFrame = -1;
     double perSpawnedEnemy = -1;
+    double perFreshEnemy = -1;
     double menuPerFrame = -1;
 } figures;
 
@@ -69,7 +72,7 @@ void SteadyFightFrame(benchmark::State& state) {
 }
 
 // Waves after the first: each spawned enemy costs what its spawn frame allocates.
-void SpawnFrames(benchmark::State& state) {
+double spawnFrames(benchmark::State& state) {
     auto prefs = engine::Prefs::inMemory();
     auto engine = benchsupport::largestWaveFight(*prefs);
     engine::GameObject* director = engine->world().find("MasterGenerator");
@@ -96,9 +99,22 @@ void SpawnFrames(benchmark::State& state) {
         allocations += testsupport::allocationCount() - before;
         spawned += static_cast<long>(enemies());  // each line starts its list afresh
     }
-    figures.perSpawnedEnemy =
+    const double perEnemy =
         spawned > 0 ? static_cast<double>(allocations) / static_cast<double>(spawned) : -1;
-    state.counters["allocs/enemy"] = figures.perSpawnedEnemy;
+    state.counters["allocs/enemy"] = perEnemy;
+    return perEnemy;
+}
+
+void SpawnFrames(benchmark::State& state) {
+    figures.perSpawnedEnemy = spawnFrames(state);
+}
+
+// The baseline: the same, with every block of the dead enemies given back to the heap, as
+// plain new and delete would.
+void SpawnFramesFreshBlocks(benchmark::State& state) {
+    engine::BlockRecycler::setKeeping(false);
+    figures.perFreshEnemy = spawnFrames(state);
+    engine::BlockRecycler::setKeeping(true);
 }
 
 void MenuFrame(benchmark::State& state) {
@@ -127,6 +143,7 @@ void MenuFrame(benchmark::State& state) {
 
 BENCHMARK(SteadyFightFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 BENCHMARK(SpawnFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SpawnFramesFreshBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(MenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace
@@ -141,5 +158,7 @@ int main(int argc, char** argv) {
                     figures.steadyPerFrame);
         std::printf("  per enemy spawned after the first wave        %8.2f  (target <= 10)\n",
                     figures.perSpawnedEnemy);
+        std::printf("  the same, blocks not recycled (baseline)      %8.2f\n",
+                    figures.perFreshEnemy);
     });
 }

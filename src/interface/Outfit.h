@@ -11,11 +11,12 @@ class SpriteRenderer;
 
 // The parts of an enemy's figure that its outfit colours, in three groups; the Wardrobe of the
 // fight picks the colours when the enemy is made.
+// Its lists take recycled blocks, since every enemy brings one.
 class Outfit : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::SpriteRenderer>> jacket;
-    std::vector<engine::Ref<engine::SpriteRenderer>> trousers;
-    std::vector<engine::Ref<engine::SpriteRenderer>> hood;
+    engine::RecycledVector<engine::Ref<engine::SpriteRenderer>> jacket;
+    engine::RecycledVector<engine::Ref<engine::SpriteRenderer>> trousers;
+    engine::RecycledVector<engine::Ref<engine::SpriteRenderer>> hood;
 
 protected:
     void onCreate() override;

@@ -1,6 +1,7 @@
 #include "interface/Wardrobe.h"
 
 #include <algorithm>
+#include <span>
 
 #include "interface/Outfit.h"
 #include "platform/core/Instance.h"
@@ -17,7 +18,7 @@ const auto registration = engine::registerComponent<Wardrobe>("Wardrobe")
                               .field("hoods", &Wardrobe::hoods)
                               .field("seed", &Wardrobe::seed);
 
-void paint(const std::vector<engine::Ref<engine::SpriteRenderer>>& parts,
+void paint(std::span<const engine::Ref<engine::SpriteRenderer>> parts,
            const std::vector<engine::Color>& colours, std::size_t i) {
     if (colours.empty()) return;
     const engine::Color c = colours[std::min(i, colours.size() - 1)];

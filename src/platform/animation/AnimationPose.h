@@ -56,10 +56,10 @@ private:
     static void store(Target& target, const float values[4]);
 
     const AnimatorController* controller_ = nullptr;
-    std::vector<Target> targets_;
+    RecycledVector<Target> targets_;
     // Per state, per curve: its target; the controller's, which every pose bound to it shares.
     const std::vector<std::vector<std::uint32_t>>* stateTargets_ = nullptr;
-    std::vector<std::uint32_t> touched_;  // sampled this frame
+    RecycledVector<std::uint32_t> touched_;  // sampled this frame
     std::uint64_t stamp_ = 0;
 };
 

@@ -48,6 +48,7 @@ bool Animator::bind() {
     fading_ = false;
     parameters_.clear();
     if (!bound_) return false;
+    parameters_.reserve(bound_->parameters.size());
     for (const AnimatorParameter& p : bound_->parameters)
         parameters_.push_back(p.initial);
     pose_.build(*bound_);

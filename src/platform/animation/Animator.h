@@ -94,7 +94,8 @@ private:
 
     // The controller the state below belongs to; held so that a replaced one is noticed.
     std::shared_ptr<const AnimatorController> bound_;
-    std::vector<ParameterValue> parameters_;
+    // Recycled, as its pose's lists are: enemies bind a new animator each.
+    RecycledVector<ParameterValue> parameters_;
     Playing current_;
     Playing from_;  // the state a cross-fade leaves; none while the fade starts from a held pose
     bool fading_ = false;
@@ -103,7 +104,7 @@ private:
     bool listed_ = false;                        // with the animation system
     bool advancing_ = false;  // an event's operation cannot advance this animator again
     AnimationPose pose_;
-    std::vector<const AnimationEvent*> events_;  // passed this frame, in order
+    RecycledVector<const AnimationEvent*> events_;  // passed this frame, in order
 };
 
 }  // namespace engine

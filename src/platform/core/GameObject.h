@@ -114,8 +114,8 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Vec3 localEuler_{0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    RecycledVector<std::unique_ptr<GameObject>> children_;
+    RecycledVector<std::unique_ptr<Component>> components_;
 
 public:
     std::string name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/BlockRecycler.h"
 
 namespace engine {
 
@@ -21,9 +22,14 @@ struct HandleId {
 };
 
 // Base of everything a Ref can point to. Registers itself in the handle table while it lives.
+// Its blocks are recycled: objects and components come and go by the dozen with every enemy.
 class Handled {
 public:
     HandleId handleId() const { return id_; }
+    static void* operator new(std::size_t size) { return BlockRecycler::take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        BlockRecycler::give(block, size);
+    }
 
 protected:
     Handled();

@@ -103,16 +103,16 @@ struct FieldKind<std::shared_ptr<T>> {
     }
 };
 
-template <class T>
-struct FieldKind<std::vector<T>> {
-    static void load(std::vector<T>& v, const nlohmann::json& json, LoadContext& context) {
+template <class T, class A>
+struct FieldKind<std::vector<T, A>> {
+    static void load(std::vector<T, A>& v, const nlohmann::json& json, LoadContext& context) {
         detail::loadArray(
             json, context, SIZE_MAX, [&](std::size_t n) { v.assign(n, T{}); },
             [&](std::size_t i, const nlohmann::json& e) { FieldKind<T>::load(v[i], e, context); });
     }
     template <class F>
     requires HoldsRefs<T>
-    static void visitRefs(std::vector<T>& v, F&& f) {
+    static void visitRefs(std::vector<T, A>& v, F&& f) {
         for (T& e : v)
             FieldKind<T>::visitRefs(e, f);
     }

@@ -42,7 +42,7 @@ struct Scene {
     int number = -1;   // the scene number it was loaded as, or -1
     std::string path;  // content path, e.g. "scenes/menu"
     bool dormant = false;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    RecycledVector<std::unique_ptr<GameObject>> roots;
 };
 
 enum class LoadMode : std::uint8_t {

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void BoxCollider2D::outline(std::vector<Vec2>& points) const {
+void BoxCollider2D::outline(RecycledVector<Vec2>& points) const {
     const Vec2 h = size * 0.5f;
     points.assign({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
 }

@@ -13,7 +13,7 @@ public:
     Vec2 size{1, 1};
 
 protected:
-    void outline(std::vector<Vec2>& points) const override;
+    void outline(RecycledVector<Vec2>& points) const override;
 };
 
 }  // namespace engine

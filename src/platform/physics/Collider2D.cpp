@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -43,7 +44,7 @@ struct Box2dPoints {
     int32 count = 0;
 };
 
-Box2dPoints box2dPoints(const std::vector<Vec2>& points) {
+Box2dPoints box2dPoints(std::span<const Vec2> points) {
     Box2dPoints out;
     for (Vec2 p : points) {
         if (out.count == b2_maxPolygonVertices) break;
@@ -149,13 +150,18 @@ Collider2D::Surface Collider2D::wantedSurface(const RigidBody2D* host) const {
 bool Collider2D::cachedShape(const physics::PlaneTransform& toBody) {
     physics::ShapeCache& cache = physics_->shapes_;
     if (const auto* found = cache.find(builtOutline_, builtOffset_, toBody)) {
-        shape_.core = found->core;
+        shape_.core.assign(found->core.begin(), found->core.end());
         shape_.skin = found->skin;
-        shape_.solid = found->solid;
+        shape_.solid.assign(found->solid.begin(), found->solid.end());
         return !shape_.core.empty();
     }
     const bool made = rebuildShape(toBody);
-    cache.add({builtOutline_, builtOffset_, toBody, shape_.core, shape_.skin, shape_.solid});
+    cache.add({{builtOutline_.begin(), builtOutline_.end()},
+               builtOffset_,
+               toBody,
+               {shape_.core.begin(), shape_.core.end()},
+               shape_.skin,
+               {shape_.solid.begin(), shape_.solid.end()}});
     return made;
 }
 
@@ -188,7 +194,9 @@ bool Collider2D::rebuildShape(const physics::PlaneTransform& toBody) {
             core = physics::coverWithAtMost(std::move(core), b2_maxPolygonVertices);
         }
         if (core.size() >= 3 && physics::areaMoments(core).area > kMinCoreArea) {
-            shape_ = {std::move(core), skin, std::move(solid)};
+            shape_.core.assign(core.begin(), core.end());
+            shape_.skin = skin;
+            shape_.solid.assign(solid.begin(), solid.end());
             return true;
         }
     }

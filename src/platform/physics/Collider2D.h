@@ -51,7 +51,7 @@ public:
 protected:
     // Its outline in its object's local units, before the offset. Fewer than three points that
     // span an area give no shape.
-    virtual void outline(std::vector<Vec2>& points) const = 0;
+    virtual void outline(RecycledVector<Vec2>& points) const = 0;
 
     void onEnable() override;
     void onDisable() override;
@@ -62,11 +62,12 @@ private:
     friend class RigidBody2D;
 
     // The polygon handed to Box2D: its core in metres and the skin Box2D rounds it with, which
-    // together make `solid`, the outline in the body's units.
+    // together make `solid`, the outline in the body's units. Its lists and the outlines below
+    // take recycled blocks: each enemy brings colliders of its own, wave after wave.
     struct Shape {
-        std::vector<Vec2> core;
+        RecycledVector<Vec2> core;
         float skin = 0;
-        std::vector<Vec2> solid;
+        RecycledVector<Vec2> solid;
     };
     struct Surface {
         PhysicsMaterial2D material;
@@ -96,8 +97,8 @@ private:
     bool listed_ = false;
     // What the shape was built from, and what came of it (empty: no usable shape).
     bool built_ = false;
-    std::vector<Vec2> scratch_;  // this step's outline, kept to spare an allocation a step
-    std::vector<Vec2> builtOutline_;
+    RecycledVector<Vec2> scratch_;  // this step's outline, kept to spare an allocation a step
+    RecycledVector<Vec2> builtOutline_;
     Vec2 builtOffset_;
     physics::PlaneTransform builtTransform_;
     Shape shape_;
@@ -105,7 +106,7 @@ private:
     // its colliders between two transforms, and building a shape afresh each time costs a
     // dozen allocations a turn.
     bool earlierBuilt_ = false;
-    std::vector<Vec2> earlierOutline_;
+    RecycledVector<Vec2> earlierOutline_;
     Vec2 earlierOffset_;
     physics::PlaneTransform earlierTransform_;
     Shape earlierShape_;

@@ -31,7 +31,7 @@ double dot(P a, P b) {
     return a.x * b.x + a.y * b.y;
 }
 
-std::vector<P> widen(const std::vector<Vec2>& v) {
+std::vector<P> widen(std::span<const Vec2> v) {
     std::vector<P> out;
     out.reserve(v.size());
     for (Vec2 p : v)
@@ -155,7 +155,7 @@ std::vector<Vec2> weld(const std::vector<Vec2>& polygon, float distance) {
     return convexHull(std::move(kept));
 }
 
-AreaMoments areaMoments(const std::vector<Vec2>& polygon) {
+AreaMoments areaMoments(std::span<const Vec2> polygon) {
     const std::size_t n = polygon.size();
     if (n < 3) return {};
     const std::vector<P> v = widen(polygon);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -31,6 +32,6 @@ struct AreaMoments {
     Vec2 centroid;
     float inertia = 0;
 };
-AreaMoments areaMoments(const std::vector<Vec2>& polygon);
+AreaMoments areaMoments(std::span<const Vec2> polygon);
 
 }  // namespace engine::physics

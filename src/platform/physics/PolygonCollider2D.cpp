@@ -11,17 +11,17 @@
 
 namespace engine {
 
-void PolygonCollider2D::outline(std::vector<Vec2>& out) const {
+void PolygonCollider2D::outline(RecycledVector<Vec2>& out) const {
     if (points.empty() && sprite) {
         // Fitted once: the sprite's pixels do not change.
         if (fittedTo_ != sprite.get()) {
             fitted_ = fitToAlphaMask(sprite->alphaMask());
             fittedTo_ = sprite.get();
         }
-        out = fitted_;
+        out.assign(fitted_.begin(), fitted_.end());
         return;
     }
-    out = points;
+    out.assign(points.begin(), points.end());
 }
 
 std::vector<Vec2> PolygonCollider2D::fitToAlphaMask(const AlphaMask& mask) {

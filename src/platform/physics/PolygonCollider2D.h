@@ -24,7 +24,7 @@ public:
     static std::vector<Vec2> fitToAlphaMask(const AlphaMask& mask);
 
 protected:
-    void outline(std::vector<Vec2>& out) const override;
+    void outline(RecycledVector<Vec2>& out) const override;
 
 private:
     mutable std::vector<Vec2> fitted_;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
         std::vector<Vec2> solid;
     };
 
-    const Entry* find(const std::vector<Vec2>& outline, Vec2 offset,
+    const Entry* find(std::span<const Vec2> outline, Vec2 offset,
                       const PlaneTransform& toBody) const {
         for (const Entry& e : entries_) {
             if (same(e.offset, offset) && same(e.toBody, toBody) && same(e.outline, outline))
@@ -57,7 +58,7 @@ private:
         return same(a.xx, b.xx) && same(a.xy, b.xy) && same(a.yx, b.yx) && same(a.yy, b.yy) &&
                same(a.tx, b.tx) && same(a.ty, b.ty);
     }
-    static bool same(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    static bool same(std::span<const Vec2> a, std::span<const Vec2> b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (!same(a[i], b[i])) return false;

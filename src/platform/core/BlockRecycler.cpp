@@ -1,0 +1,92 @@
+#include "platform/core/BlockRecycler.h"
+
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_RECYCLER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_RECYCLER_ASAN 1
+#endif
+#ifdef ENGINE_RECYCLER_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// A spare block stays poisoned past its link, so that the address sanitiser still reports a
+// use of an object after it was freed.
+void poisonSpare([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef ENGINE_RECYCLER_ASAN
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+#endif
+}
+
+void unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef ENGINE_RECYCLER_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+#endif
+}
+
+std::size_t spareTotal = 0;
+bool keeping = true;
+
+}  // namespace
+
+std::array<BlockRecycler::Spare*, BlockRecycler::kLargest / BlockRecycler::kGrain>&
+BlockRecycler::spares() {
+    // Never destroyed, so objects freed at exit still find their lists; the blocks they keep go
+    // back with the process.
+    static auto* lists = new std::array<Spare*, kLargest / kGrain>{};
+    return *lists;
+}
+
+void* BlockRecycler::take(std::size_t size) {
+    const std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (rounded == 0 || rounded > kLargest) return ::operator new(size);
+    Spare*& head = spares()[rounded / kGrain - 1];
+    if (!head) return ::operator new(rounded);
+    Spare* block = head;
+    head = block->next;
+    --spareTotal;
+    unpoison(block, rounded);
+    return block;
+}
+
+void BlockRecycler::give(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    const std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (rounded == 0 || rounded > kLargest || !keeping) {
+        ::operator delete(block);
+        return;
+    }
+    Spare*& head = spares()[rounded / kGrain - 1];
+    auto* spare = ::new (block) Spare{head};
+    head = spare;
+    ++spareTotal;
+    poisonSpare(block, rounded);
+}
+
+void BlockRecycler::setKeeping(bool keep) {
+    keeping = keep;
+    if (keep) return;
+    auto& lists = spares();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        while (Spare* block = lists[i]) {
+            lists[i] = block->next;
+            --spareTotal;
+            unpoison(block, (i + 1) * kGrain);
+            ::operator delete(block);
+        }
+    }
+}
+
+std::size_t BlockRecycler::spareCount() {
+    return spareTotal;
+}
+
+}  // namespace engine
