@@ -273,6 +273,12 @@ bool SongRenderer::prepare() {
     return prepared_ >= song_.tracks.size();
 }
 
+void SongRenderer::release() {
+    made_.clear();
+    window_ = {};
+    prepared_ = 0;
+}
+
 std::size_t SongRenderer::noteFrames(std::size_t track, const SongNote& note) {
     const auto key = std::make_tuple(track, note.hz, note.steps);
     if (const auto made = made_.find(key); made != made_.end()) return made->second.size();

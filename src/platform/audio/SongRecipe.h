@@ -81,6 +81,8 @@ public:
     // Makes the sounds of one more track for mix(); true once every track's are made, after
     // which mixing makes nothing.
     bool prepare();
+    // Lets go of the sounds made for mix(); the next stretch makes them again.
+    void release();
 
 private:
     // Calls f(track index, note, step it starts at) for every note of the loop, track by track,

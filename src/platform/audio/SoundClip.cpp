@@ -63,9 +63,18 @@ void SoundClip::streamMix(std::size_t from, std::span<std::int16_t> out) const {
     stream_->renderer->mix(from, out);
 }
 
+void SoundClip::startStreaming() const {
+    if (stream_->players++ > 0) return;
+    while (!stream_->renderer->prepare()) {
+    }
+}
+
+void SoundClip::stopStreaming() const {
+    if (--stream_->players == 0) stream_->renderer->release();
+}
+
 bool SoundClip::prepare() const {
-    if (stream_) return stream_->renderer->prepare();
-    if (!pending_) return true;
+    if (stream_ || !pending_) return true;
     if (!pendingStep_ || pendingStep_()) render();
     return !pending_;
 }

@@ -52,6 +52,11 @@ public:
     // Streamed clips only: mono frames in the loop, and frames [from, from + out.size()) of it.
     std::size_t streamFrames() const { return stream_->frames; }
     void streamMix(std::size_t from, std::span<std::int16_t> out) const;
+    // A voice starts or stops streaming the clip. The first to start makes everything its
+    // stretches need (so that they make nothing as they play); the last to stop lets it go, so
+    // that the songs not playing hold nothing.
+    void startStreaming() const;
+    void stopStreaming() const;
     // Whether the samples have been made yet.
     bool rendered() const { return !pending_; }
     // A clip whose samples `make` renders the first time they are asked for.
@@ -60,9 +65,10 @@ public:
     // done, `finish` does the rest and gives the samples.
     static std::shared_ptr<SoundClip> later(std::function<bool()> step,
                                             std::function<Pcm()> finish);
-    // Does one share of the rendering still to do, if any; true once the samples are made (for
-    // a streamed clip: once everything its stretches need is made). A player about to need the
-    // clip calls it once a frame to spread the work.
+    // Does one share of the rendering still to do, if any; true once the samples are made. A
+    // player about to need the clip calls it once a frame to spread the work. Nothing for a
+    // streamed clip: what it needs is made when it starts, after the song before has let its
+    // own go, so that two songs' sounds are not held at once.
     bool prepare() const;
 
     // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
@@ -74,6 +80,7 @@ private:
         std::shared_ptr<SongRenderer> renderer;
         std::size_t frames = 0;
         int rate = 0;
+        int players = 0;  // voices streaming it now
     };
 
     // A clip does not keep a device open: a device that closes frees its buffers itself.
@@ -92,8 +99,8 @@ private:
     mutable Pcm pcm_;
     mutable std::function<Pcm()> pending_;
     mutable std::function<bool()> pendingStep_;
-    mutable std::vector<Copy> copies_;
-    std::unique_ptr<Stream> stream_;  // one for each device it has played on, mostly one
+    mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
+    std::unique_ptr<Stream> stream_;
 };
 
 // A clip field ("clip": "Sounds/hit") registers the kind itself, so that scenes load sounds

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundClip.h"
@@ -24,6 +25,7 @@ Voice::~Voice() {
     device_->makeCurrent();
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
+    if (streamingClip_) clip_->stopStreaming();
     stream_.reset();  // its buffers, now that no source holds them
     alDeleteSources(1, &source_);
 }
@@ -72,10 +74,7 @@ void Voice::play() {
     playing_ = true;
     held_ = tooSlow();
     if (streaming()) {
-        // As a clip held whole is made by its first play at the latest; the stretches then
-        // make nothing as they play.
-        while (!clip_->prepare()) {
-        }
+        if (!std::exchange(streamingClip_, true)) clip_->startStreaming();
         alSourceStop(source_);
         stream_->start(*clip_, loop_);
     }
@@ -90,6 +89,7 @@ void Voice::stop() {
     device_->makeCurrent();
     alSourceStop(source_);
     if (streaming()) stream_->clear();
+    if (std::exchange(streamingClip_, false)) clip_->stopStreaming();
     playing_ = false;
     held_ = false;
 }

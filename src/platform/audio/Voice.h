@@ -68,6 +68,7 @@ private:
     unsigned int source_;
     std::shared_ptr<SoundClip> clip_;      // kept while attached, so its buffer outlives the use
     std::unique_ptr<StreamQueue> stream_;  // made for the first streamed clip, then kept
+    bool streamingClip_ = false;           // between play() and stop() of a streamed clip
     float volume_ = 1;
     float pitch_ = 1;
     bool loop_ = false;
