@@ -55,13 +55,31 @@ void AudioSystem::open() {
     }
 }
 
+void AudioSystem::refill() {
+    for (const auto& voice : voices_)
+        voice->refill();
+}
+
+void AudioSystem::renderRefilling(std::span<float> interleavedStereo) {
+    // OpenAL Soft 1.19 mixes in stretches of this many frames whatever it is asked for, so
+    // asking a stretch at a time changes no sample; between them the streams are refilled, so
+    // that a long frame at a high pitch never drains a queue.
+    constexpr std::size_t kPiece = 2048;
+    for (std::size_t at = 0; at < interleavedStereo.size(); at += 2 * kPiece) {
+        refill();
+        device_->render(
+            interleavedStereo.subspan(at, std::min(2 * kPiece, interleavedStereo.size() - at)));
+    }
+}
+
 void AudioSystem::advance(double realSeconds) {
+    if (device_) refill();  // a playback device mixes on its own, from what is queued by now
     if (!device_ || !device_->isLoopback() || !(realSeconds > 0)) return;
     owedFrames_ += std::min(realSeconds, Clock::kMaxFrameTime) * rate();
     const double whole = std::floor(owedFrames_);
     owedFrames_ -= whole;
     const auto frames = std::min(static_cast<std::size_t>(whole), mix_.size() / 2);
-    device_->render(std::span<float>(mix_.data(), 2 * frames));
+    renderRefilling(std::span<float>(mix_.data(), 2 * frames));
     framesRendered_ += frames;
     lastFrames_ = frames;
 }
@@ -69,7 +87,7 @@ void AudioSystem::advance(double realSeconds) {
 void AudioSystem::render(std::span<float> interleavedStereo) {
     open();
     ENGINE_ASSERT(device_ && device_->isLoopback(), "only a loopback device renders on request");
-    device_->render(interleavedStereo);
+    renderRefilling(interleavedStereo);
     framesRendered_ += interleavedStereo.size() / 2;
 }
 

@@ -54,6 +54,8 @@ public:
 
 private:
     void open();
+    void refill();
+    void renderRefilling(std::span<float> interleavedStereo);
 
     bool loopback_ = false;
     bool opened_ = false;

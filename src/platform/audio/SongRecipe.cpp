@@ -206,23 +206,35 @@ void SongRenderer::forEachNote(F&& f) const {
     }
 }
 
+std::size_t SongRenderer::frames() const {
+    return static_cast<std::size_t>(std::llround(song_.totalSteps() * song_.stepSeconds() * kRate));
+}
+
 bool SongRenderer::step() {
     // The samples are made when the song is first wanted: checking content makes every song's
     // renderer, and most are not heard for a while, some never.
     if (!started_) {
         started_ = true;
-        const double frames = song_.totalSteps() * song_.stepSeconds() * kRate;
         out_.rate = kRate;
         out_.channels = 1;
-        out_.samples.assign(static_cast<std::size_t>(std::llround(frames)), 0);
+        out_.samples.assign(frames(), 0);
     }
     const std::size_t frames = out_.samples.size();
     if (done_ >= frames) return true;
-    // A second of the loop at a time, every note that sounds in it added in the order of
-    // the tracks, their passes and their notes: each sample is the same sum, in the same order,
-    // as a mix of the whole loop at once would make, without a mix of the whole loop in memory.
     constexpr std::size_t kWindow = kRate;
-    const std::size_t from = done_, to = std::min(frames, done_ + kWindow);
+    const std::size_t to = std::min(frames, done_ + kWindow);
+    mix(done_, std::span<std::int16_t>(out_.samples.data() + done_, to - done_));
+    done_ = to;
+    return done_ >= frames;
+}
+
+void SongRenderer::mix(std::size_t from, std::span<std::int16_t> out) {
+    const std::size_t frames = this->frames();
+    const std::size_t to = std::min(frames, from + out.size());
+    if (from >= to) return;
+    // A stretch of the loop at a time, every note that sounds in it added in the order of
+    // the tracks, their passes and their notes: each sample is the same sum, in the same order,
+    // as a mix of the whole loop at once would make, wherever the stretch begins and ends.
     window_.assign(to - from, 0.0f);
     const double stepSeconds = song_.stepSeconds();
     // Whether a note sounding from `start` for `length` frames reaches the window; sounds that
@@ -248,10 +260,23 @@ bool SongRenderer::step() {
     const auto gain = static_cast<float>(song_.volume);
     for (std::size_t k = from; k < to; ++k) {
         const float v = std::clamp(window_[k - from] * gain, -1.0f, 1.0f);
-        out_.samples[k] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        out[k - from] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
-    done_ = to;
-    return done_ >= frames;
+}
+
+bool SongRenderer::prepare() {
+    if (prepared_ >= song_.tracks.size()) return true;
+    const std::size_t track = prepared_++;
+    forEachNote([&](std::size_t t, const SongNote& note, int) {
+        if (t == track) noteSamples(t, note);
+    });
+    return prepared_ >= song_.tracks.size();
+}
+
+void SongRenderer::release() {
+    made_.clear();
+    window_ = {};
+    prepared_ = 0;
 }
 
 std::size_t SongRenderer::noteFrames(std::size_t track, const SongNote& note) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -64,11 +65,24 @@ Pcm renderSong(const SongRecipe& song);
 // rather than in one long one.
 class SongRenderer {
 public:
+    static constexpr int kRate = 48000;  // frames per second of every song
+
     explicit SongRenderer(SongRecipe song);
     // Makes the next second of the loop; true once all of it is made.
     bool step();
     // The finished samples, making whatever is left first.
     Pcm take();
+    // Frames in one pass of the loop.
+    std::size_t frames() const;
+    // Mixes frames [from, from + out.size()) of the loop into `out`, the same samples take()
+    // gives there, without making the rest: a song can be streamed a stretch at a time. The
+    // sounds it needs are made once and kept for the next stretches.
+    void mix(std::size_t from, std::span<std::int16_t> out);
+    // Makes the sounds of one more track for mix(); true once every track's are made, after
+    // which mixing makes nothing.
+    bool prepare();
+    // Lets go of the sounds made for mix(); the next stretch makes them again.
+    void release();
 
 private:
     // Calls f(track index, note, step it starts at) for every note of the loop, track by track,
@@ -83,6 +97,7 @@ private:
     bool started_ = false;
     Pcm out_;
     std::size_t done_ = 0;       // frames of the loop made so far
+    std::size_t prepared_ = 0;   // tracks whose sounds prepare() has made
     std::vector<float> window_;  // the stretch being mixed
     // Every track's sounds, by pitch and length, until the song is made.
     std::map<std::tuple<std::size_t, double, int>, std::vector<std::int16_t>> made_;

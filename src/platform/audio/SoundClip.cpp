@@ -40,8 +40,12 @@ std::shared_ptr<SoundClip> SoundClip::load(const std::filesystem::path& file) {
     if (file.extension() == ".song") {
         auto renderer =
             std::make_shared<SongRenderer>(parseSongRecipe(readRecipe(file), file.string()));
-        return later([renderer] { return renderer->step(); },
-                     [renderer] { return renderer->take(); });
+        // Whole samples only for those who ask: taking them leaves the renderer's own sounds
+        // cleared, the stream makes them again.
+        auto clip = later([renderer] { return SongRenderer(*renderer).take(); });
+        clip->stream_ =
+            std::make_unique<Stream>(Stream{renderer, renderer->frames(), SongRenderer::kRate});
+        return clip;
     }
     return later([recipe = parseSoundRecipe(readRecipe(file), file.string())] {
         return synthesise(recipe);
@@ -55,8 +59,22 @@ std::shared_ptr<SoundClip> SoundClip::later(std::function<bool()> step,
     return clip;
 }
 
+void SoundClip::streamMix(std::size_t from, std::span<std::int16_t> out) const {
+    stream_->renderer->mix(from, out);
+}
+
+void SoundClip::startStreaming() const {
+    if (stream_->players++ > 0) return;
+    while (!stream_->renderer->prepare()) {
+    }
+}
+
+void SoundClip::stopStreaming() const {
+    if (--stream_->players == 0) stream_->renderer->release();
+}
+
 bool SoundClip::prepare() const {
-    if (!pending_) return true;
+    if (stream_ || !pending_) return true;
     if (!pendingStep_ || pendingStep_()) render();
     return !pending_;
 }

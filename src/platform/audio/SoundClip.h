@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,13 +15,15 @@
 namespace engine {
 
 class AudioDevice;
+class SongRenderer;
 
 // A sound to play, from content/: a WAV file (.wav), a recipe for the synthesiser (.sound, see
 // SoundRecipe.h) or a song (.song, see SongRecipe.h). A recipe is read when the clip loads, so
 // that a broken one stops the game at once, but rendered only when its samples are first needed
 // (a song takes a while, and most clips wait long to be heard). The clip keeps its samples; the
 // copy a device plays from (an OpenAL buffer) is made the first time a voice on that device
-// takes the clip, and freed with the clip or with the device, whichever goes first.
+// takes the clip, and freed with the clip or with the device, whichever goes first. A song is
+// streamed instead: nothing of it is held whole unless pcm() is asked for.
 class SoundClip : public Resource {
 public:
     // By the file's extension. Throws ContentError naming the file and the line (or byte).
@@ -39,8 +42,21 @@ public:
         render();
         return pcm_;
     }
-    int rate() const { return pcm().rate; }
-    double seconds() const { return pcm().seconds(); }
+    int rate() const { return stream_ ? stream_->rate : pcm().rate; }
+    double seconds() const {
+        return stream_ ? static_cast<double>(stream_->frames) / stream_->rate : pcm().seconds();
+    }
+    // A song is played a stretch at a time rather than held whole: its voice mixes the next
+    // stretch each frame (see Voice). pcm() still gives it whole, for those who ask.
+    bool streamed() const { return stream_ != nullptr; }
+    // Streamed clips only: mono frames in the loop, and frames [from, from + out.size()) of it.
+    std::size_t streamFrames() const { return stream_->frames; }
+    void streamMix(std::size_t from, std::span<std::int16_t> out) const;
+    // A voice starts or stops streaming the clip. The first to start makes everything its
+    // stretches need (so that they make nothing as they play); the last to stop lets it go, so
+    // that the songs not playing hold nothing.
+    void startStreaming() const;
+    void stopStreaming() const;
     // Whether the samples have been made yet.
     bool rendered() const { return !pending_; }
     // A clip whose samples `make` renders the first time they are asked for.
@@ -50,7 +66,9 @@ public:
     static std::shared_ptr<SoundClip> later(std::function<bool()> step,
                                             std::function<Pcm()> finish);
     // Does one share of the rendering still to do, if any; true once the samples are made. A
-    // player about to need the clip calls it once a frame to spread the work.
+    // player about to need the clip calls it once a frame to spread the work. Nothing for a
+    // streamed clip: what it needs is made when it starts, after the song before has let its
+    // own go, so that two songs' sounds are not held at once.
     bool prepare() const;
 
     // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
@@ -58,6 +76,13 @@ public:
     unsigned int buffer(const std::shared_ptr<AudioDevice>& device) const;
 
 private:
+    struct Stream {
+        std::shared_ptr<SongRenderer> renderer;
+        std::size_t frames = 0;
+        int rate = 0;
+        int players = 0;  // voices streaming it now
+    };
+
     // A clip does not keep a device open: a device that closes frees its buffers itself.
     struct Copy {
         std::weak_ptr<AudioDevice> device;
@@ -75,6 +100,7 @@ private:
     mutable std::function<Pcm()> pending_;
     mutable std::function<bool()> pendingStep_;
     mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
+    std::unique_ptr<Stream> stream_;
 };
 
 // A clip field ("clip": "Sounds/hit") registers the kind itself, so that scenes load sounds

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/audio/StreamQueue.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ Voice::~Voice() {
     device_->makeCurrent();
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
+    if (streamingClip_) clip_->stopStreaming();
+    stream_.reset();  // its buffers, now that no source holds them
     alDeleteSources(1, &source_);
 }
 
@@ -38,10 +42,30 @@ bool Voice::tooSlow() const {
 void Voice::setClip(std::shared_ptr<SoundClip> clip) {
     stop();
     device_->makeCurrent();
+    if (clip && clip->streamed()) {
+        alSourcei(source_, AL_BUFFER, 0);
+        // A queue that loops would repeat its few buffers: the queue makes the loop itself.
+        alSourcei(source_, AL_LOOPING, AL_FALSE);
+        if (!stream_) stream_ = std::make_unique<StreamQueue>(source_);
+        clip_ = std::move(clip);
+        applyPitch();
+        return;
+    }
     const unsigned int buffer = clip ? clip->buffer(device_) : 0;
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
     clip_ = buffer != 0 ? std::move(clip) : nullptr;
     applyPitch();
+}
+
+bool Voice::streaming() const {
+    return clip_ && clip_->streamed();
+}
+
+void Voice::refill() {
+    if (!playing_ || held_ || !streaming()) return;
+    device_->makeCurrent();
+    if (stream_->refill(*clip_, loop_)) alSourcePlay(source_);
 }
 
 void Voice::play() {
@@ -49,6 +73,11 @@ void Voice::play() {
     device_->makeCurrent();
     playing_ = true;
     held_ = tooSlow();
+    if (streaming()) {
+        if (!std::exchange(streamingClip_, true)) clip_->startStreaming();
+        alSourceStop(source_);
+        stream_->start(*clip_, loop_);
+    }
     if (held_) {
         alSourceRewind(source_);  // waits at the start for the pitch to rise
     } else {
@@ -59,6 +88,8 @@ void Voice::play() {
 void Voice::stop() {
     device_->makeCurrent();
     alSourceStop(source_);
+    if (streaming()) stream_->clear();
+    if (std::exchange(streamingClip_, false)) clip_->stopStreaming();
     playing_ = false;
     held_ = false;
 }
@@ -69,7 +100,8 @@ bool Voice::isPlaying() const {
     device_->makeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    // A stream that ran dry in a long frame plays on once refilled.
+    return state == AL_PLAYING || (streaming() && !stream_->ended());
 }
 
 void Voice::setVolume(float volume) {
@@ -104,6 +136,7 @@ void Voice::applyPitch() {
 
 void Voice::setLoop(bool loop) {
     loop_ = loop;
+    if (streaming()) return;  // the queue reads loop_ as it refills
     device_->makeCurrent();
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
@@ -113,6 +146,13 @@ double Voice::position() const {
     device_->makeCurrent();
     ALdouble frames = 0;
     alGetSourcedSOFT(source_, AL_SAMPLE_OFFSET, &frames);
+    if (streaming()) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        // As a clip held whole stands at its start once it has played out.
+        if (state == AL_STOPPED && stream_->ended()) return 0;
+        frames = stream_->position(*clip_, frames);
+    }
     return frames / clip_->rate();
 }
 

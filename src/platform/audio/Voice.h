@@ -6,8 +6,11 @@ namespace engine {
 
 class AudioDevice;
 class SoundClip;
+class StreamQueue;
 
-// One OpenAL source playing one clip, flat (no position: the game is two-dimensional).
+// One OpenAL source playing one clip, flat (no position: the game is two-dimensional). A
+// streamed clip (a song) plays through a queue of short buffers refilled as it goes; it sounds
+// the same as the clip held whole would, the loop included.
 //
 // The pitch is a speed factor from 0 to kMaxPitch. OpenAL Soft moves through a clip in steps of
 // 1/kPitchSteps of a sample per output frame, rounds every pitch to its nearest step and never
@@ -48,16 +51,24 @@ public:
     // The lowest pitch OpenAL Soft plays for a clip at `clipRate` on a device at `deviceRate`.
     static double lowestPitch(int clipRate, int deviceRate);
 
+    // Queues the next stretches of a streamed clip in place of those played; nothing for a clip
+    // held whole. Often enough that the queue never runs dry: the system calls it before it
+    // mixes (see AudioSystem::advance).
+    void refill();
+
     // Back to a fresh voice: stopped, no clip, volume, pitch and loop at their defaults.
     void reset();
 
 private:
     bool tooSlow() const;
+    bool streaming() const;
     void applyPitch();
 
     std::shared_ptr<AudioDevice> device_;
     unsigned int source_;
-    std::shared_ptr<SoundClip> clip_;  // kept while attached, so its buffer outlives the use
+    std::shared_ptr<SoundClip> clip_;      // kept while attached, so its buffer outlives the use
+    std::unique_ptr<StreamQueue> stream_;  // made for the first streamed clip, then kept
+    bool streamingClip_ = false;           // between play() and stop() of a streamed clip
     float volume_ = 1;
     float pitch_ = 1;
     bool loop_ = false;

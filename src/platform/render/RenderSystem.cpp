@@ -19,14 +19,27 @@ RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::useOffscreen(int width, int height) {
-    target_ = RenderTarget::offscreen(width, height);
+    target_ = RenderTarget();
+    offscreenWidth_ = width;
+    offscreenHeight_ = height;
 }
 
 void RenderSystem::useTarget(RenderTarget target) {
     target_ = std::move(target);
+    offscreenWidth_ = offscreenHeight_ = 0;
+}
+
+const RenderTarget& RenderSystem::made() const {
+    if (offscreenWidth_ > 0 && !target_.valid()) {
+        target_ = RenderTarget::offscreen(offscreenWidth_, offscreenHeight_);
+        if (!target_.valid()) offscreenWidth_ = offscreenHeight_ = 0;  // as if never asked
+    }
+    return target_;
 }
 
 Vec2 RenderSystem::targetSize() const {
+    if (offscreenWidth_ > 0 && !target_.valid())
+        return {static_cast<float>(offscreenWidth_), static_cast<float>(offscreenHeight_)};
     if (!target_.valid()) return {1280, 720};
     return {static_cast<float>(target_.width()), static_cast<float>(target_.height())};
 }
@@ -77,7 +90,7 @@ void RenderSystem::removeScreenLayer(ScreenLayer* layer) {
 }
 
 void RenderSystem::draw() {
-    if (!target_.valid()) return;
+    if (!made().valid()) return;
     Sprite::startFrame();
     SDL_Renderer* r = target_.renderer();
     const Vec2 screen = size();
@@ -147,7 +160,7 @@ void RenderSystem::draw() {
 }
 
 Color RenderSystem::pixel(int x, int y) const {
-    if (!target_.valid()) return {0, 0, 0, 0};
+    if (!made().valid()) return {0, 0, 0, 0};
     const Vec2 s = targetSize();
     if (x < 0 || y < 0 || x >= static_cast<int>(s.x) || y >= static_cast<int>(s.y))
         return {0, 0, 0, 0};
@@ -161,7 +174,7 @@ Color RenderSystem::pixel(int x, int y) const {
 }
 
 bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string& error) const {
-    if (!target_.valid()) {
+    if (!made().valid()) {
         error = "nothing has been drawn";
         return false;
     }

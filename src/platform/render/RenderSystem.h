@@ -31,10 +31,11 @@ public:
     RenderSystem();
     ~RenderSystem();
 
-    // Draws into an offscreen image of this size from now on.
+    // Draws into an offscreen image of this size from now on. The image is made when first
+    // drawn into or read: a headless run that never draws holds none.
     void useOffscreen(int width, int height);
     void useTarget(RenderTarget target);
-    const RenderTarget& target() const { return target_; }
+    const RenderTarget& target() const { return made(); }
     // The picture's size in pixels: the target's, or 1280 by 720 before there is one, cut to the
     // narrowest aspect when the target is narrower. Cameras and the interface draw into it.
     Vec2 size() const;
@@ -69,7 +70,11 @@ public:
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
 
 private:
-    RenderTarget target_;
+    const RenderTarget& made() const;
+
+    mutable RenderTarget target_;
+    mutable int offscreenWidth_ = 0;  // of an offscreen image still to make; 0 when none is due
+    mutable int offscreenHeight_ = 0;
     std::vector<Ref<Renderer2D>> renderers_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenLayer*> layers_;

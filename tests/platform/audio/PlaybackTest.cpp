@@ -173,4 +173,17 @@ TEST_F(Playback, SteadyFramesAllocateNothing) {
     EXPECT_EQ(testsupport::allocationCount(), before);
 }
 
+TEST_F(Playback, AStreamedSongAllocatesNothingOnceStarted) {
+    engine::AudioSource& s = source(engine::SoundClip::load(
+        std::filesystem::path(SIDESTRIKE_SOURCE_CONTENT) / "Sounds/Music/menu.song"));
+    s.play();
+    std::vector<float> piece(2 * 800);
+    for (int i = 0; i < 10; ++i)
+        audio().render(piece);
+    const auto before = testsupport::allocationCount();
+    for (int i = 0; i < 300; ++i)
+        audio().render(piece);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0u);
+}
+
 }  // namespace

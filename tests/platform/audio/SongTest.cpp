@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/audio/SongRecipe.h"
@@ -141,15 +143,17 @@ TEST(Songs, NotesFallOnTheirStepsAndRingIntoTheNextPass) {
 
 namespace {
 
-TEST(Songs, MadeAStepAtATimeASongIsTheSame) {
-    const auto whole = engine::SoundClip::load(kMusic / "game.song");
-    const auto stepped = engine::SoundClip::load(kMusic / "game.song");
-    int steps = 0;
-    while (!stepped->prepare())
-        ++steps;
-    EXPECT_GT(steps, 10) << "spread over many frames";
-    EXPECT_TRUE(stepped->rendered());
-    EXPECT_EQ(stepped->pcm().samples, whole->pcm().samples);
+// A song streams, so there is nothing to make ahead of its first play; asked for whole, it is
+// the song the recipe gives.
+TEST(Songs, AStreamedSongNeedsNoPreparingAndIsWholeOnRequest) {
+    const fs::path file = kMusic / "game.song";
+    const auto clip = engine::SoundClip::load(file);
+    EXPECT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->prepare());
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(clip->pcm().samples,
+              engine::renderSong(engine::parseSongRecipe(text, "game.song")).samples);
 }
 
 }  // namespace
