@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "lightning/LightningWorld.h"
 
@@ -114,4 +115,26 @@ TEST(DemoScript, KeyFiveFiresABoltNearTheOriginEveryFrame) {
     w.engine->step();
     EXPECT_EQ(demo.currentMode, DemoScript::Mode::bolt);
     EXPECT_EQ(demo.activeBoltsObj.size(), 3u);
+}
+
+// A branch lightning is made from its templates each time; once one has come and gone, the
+// next takes the blocks the first one left (only the lists that outgrow theirs still allocate).
+TEST(DemoScript, ABranchLightningAfterAnotherWentAllocatesLittle) {
+    LightningWorld w;
+    DemoScript& demo = w.demo();
+    w.engine->step();
+    long counts[3] = {};
+    for (long& count : counts) {
+        for (int frame = 0; frame < 100 && !demo.branchesObj.empty(); ++frame)
+            w.engine->step();
+        ASSERT_TRUE(demo.branchesObj.empty());
+        const long before = testsupport::allocationCount();
+        demo.lightningEffect({0, 0, 0}, {30, 10, 0});
+        count = testsupport::allocationCount() - before;
+        ASSERT_EQ(demo.branchesObj.size(), 1u);
+    }
+    RecordProperty("allocations", std::to_string(counts[0]) + ", then " +
+                                      std::to_string(counts[1]) + ", " + std::to_string(counts[2]));
+    EXPECT_LT(counts[1], counts[0] / 3) << "the second reuses most of what the first took";
+    EXPECT_LT(counts[2], counts[0] / 3);
 }
