@@ -61,6 +61,11 @@ void Trace::collect(engine::World& world) {
 
 Trace::Trace(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
 
+bool Trace::finish() {
+    out_.flush();
+    return out_.good();
+}
+
 void Trace::record(engine::World& world) {
     collect(world);
     nlohmann::ordered_json line;

@@ -29,6 +29,8 @@ public:
 
     // Call once after every frame.
     void record(engine::World& world);
+    // Writes out what is held back; false if any line could not be written (a full disk).
+    bool finish();
 
 private:
     std::ofstream out_;

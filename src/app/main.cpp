@@ -147,6 +147,14 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
             engine.step();
         if (trace) trace->record(world);
     };
+    // A trace cut short by a full disk is a failed run, not a quiet success.
+    const auto finish = [&](bool pictureSaved) {
+        if (trace && !trace->finish()) {
+            engine::warn("main", "could not write the whole trace to " + options.traceFile);
+            return 1;
+        }
+        return pictureSaved ? 0 : 1;
+    };
 
     if (window) {
         for (std::uint64_t i = 0; !options.frames || i < *options.frames; ++i) {
@@ -154,7 +162,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
             frame(true);
             window->present();
         }
-        return saveScreenshot(world, options.screenshotFile) ? 0 : 1;
+        return finish(saveScreenshot(world, options.screenshotFile));
     }
 
     // A run counted in finished runs goes on until they are done; anything else has an end.
@@ -175,7 +183,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
         engine.setDrawing(true);
         frame(false);
     }
-    return saveScreenshot(world, options.screenshotFile) ? 0 : 1;
+    return finish(saveScreenshot(world, options.screenshotFile));
 }
 
 }  // namespace

@@ -144,6 +144,16 @@ TEST_F(Headless, FrameTimesAtTheirBoundsRun) {
     }
 }
 
+// A full disk (here /dev/full, which takes the file and refuses every write) cuts the trace
+// short: the run says so and fails rather than passing with half a trace.
+TEST_F(Headless, ATraceThatCannotBeWrittenFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const Result r = run("--headless --frames 30 --trace /dev/full " + prefs());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("could not write the whole trace to /dev/full"), std::string::npos)
+        << r.output;
+}
+
 // A look at saves that are not there prints nothing and makes nothing, not even their folder.
 TEST_F(Headless, PrintingMissingPrefsMakesNothing) {
     const fs::path file = dir / "nowhere" / "prefs.sqlite";
