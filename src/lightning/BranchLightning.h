@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/BlockRecycler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -13,7 +14,7 @@ class LightningBolt;
 // faded; the branch lightning is complete when none is left.
 class BranchLightning : public engine::Component {
 public:
-    std::vector<engine::Ref<LightningBolt>> boltsObj;  // the main bolt first
+    engine::RecycledVector<engine::Ref<LightningBolt>> boltsObj;  // the main bolt first
     engine::Vec2 Start;
     engine::Vec2 End;
 

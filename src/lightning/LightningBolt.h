@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/BlockRecycler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -13,11 +14,12 @@ class Line;
 // Firing makes no objects and, once initialised, allocates nothing.
 class LightningBolt : public engine::Component {
 public:
-    std::vector<engine::Ref<Line>> ActiveLineObj;    // in order from the bolt's start
-    std::vector<engine::Ref<Line>> InactiveLineObj;  // a stack: taken from and returned to its end
-    engine::Ref<engine::GameObject> lineTemplate;    // the segment Initialize copies
-    float Alpha = 0;                                 // the strength left; finished at 0
-    float FadeOutRate = 0;                           // strength lost per second of game time
+    engine::RecycledVector<engine::Ref<Line>> ActiveLineObj;  // in order from the bolt's start
+    engine::RecycledVector<engine::Ref<Line>>
+        InactiveLineObj;                           // a stack: taken from and returned to its end
+    engine::Ref<engine::GameObject> lineTemplate;  // the segment Initialize copies
+    float Alpha = 0;                               // the strength left; finished at 0
+    float FadeOutRate = 0;                         // strength lost per second of game time
     engine::Color Tint{1, 1, 1, 1};
 
     engine::Vec2 Start() const;  // A of the first segment in use, (0, 0) without any
@@ -36,5 +38,5 @@ public:
 private:
     // The smallest fractions of a firing, as a max-heap no larger than the segments: a bolt
     // never uses more of them, and its buffer is made once.
-    std::vector<float> fractions_;
+    engine::RecycledVector<float> fractions_;
 };

@@ -118,8 +118,8 @@ TEST(DemoScript, KeyFiveFiresABoltNearTheOriginEveryFrame) {
 }
 
 // A branch lightning is made from its templates each time; once one has come and gone, the
-// next takes the blocks the first one left (only the lists that outgrow theirs still allocate).
-TEST(DemoScript, ABranchLightningAfterAnotherWentAllocatesLittle) {
+// next takes the blocks the first one left, its bolts' lists included.
+TEST(DemoScript, ABranchLightningAfterAnotherWentAllocatesNothing) {
     LightningWorld w;
     DemoScript& demo = w.demo();
     w.engine->step();
@@ -135,6 +135,7 @@ TEST(DemoScript, ABranchLightningAfterAnotherWentAllocatesLittle) {
     }
     RecordProperty("allocations", std::to_string(counts[0]) + ", then " +
                                       std::to_string(counts[1]) + ", " + std::to_string(counts[2]));
-    EXPECT_LT(counts[1], counts[0] / 3) << "the second reuses most of what the first took";
-    EXPECT_LT(counts[2], counts[0] / 3);
+    EXPECT_GT(counts[0], 0) << "the first one is made from scratch";
+    EXPECT_EQ(counts[1], 0) << "the second reuses what the first took";
+    EXPECT_EQ(counts[2], 0);
 }
