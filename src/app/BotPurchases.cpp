@@ -24,8 +24,7 @@ void BotPurchases::act() {
     const GameManager* game = GameManager::instance.get();
     const UIManager* ui = UIManager::instance.get();
     const UIScreen* screen = ui ? ui->currentScreen.get() : nullptr;
-    if (!game || game->state() != GameState::UI || !screen || !screen->isOpen ||
-        screen->isPopup) {
+    if (!game || game->state() != GameState::UI || !screen || !screen->isOpen || screen->isPopup) {
         screenSeen_ = false;
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "app/BotPurchases.h"
 #include "e2e/GameSession.h"
+#include "economy/HTTPManager.h"
 #include "economy/StatManager.h"
 
 // Thousands of the bot's runs on one device, with upgrades bought between them, checked after
@@ -23,6 +24,8 @@ using e2e::GameSession;
 
 // Launches of the game: a new one every so many runs, so that what was stored is read back.
 constexpr int kRunsPerLaunch = 40;
+// What the setup reply of every launch credits.
+constexpr std::int64_t kCredit = 250;
 
 // What the test expects the store and the managers to hold, from what it saw happen.
 struct Ledger {
@@ -44,8 +47,7 @@ std::map<std::string, std::string> stored(const Device& device) {
     if (sqlite3_open_v2(device.prefsFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
                     reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -66,7 +68,8 @@ std::int64_t number(const std::map<std::string, std::string>& values, const std:
 std::int64_t storedLevels(const std::map<std::string, std::string>& values) {
     std::int64_t sum = 0;
     for (const auto& [key, value] : values) {
-        if (key.find("_upgrade") != std::string::npos) sum += std::strtoll(value.c_str(), nullptr, 10);
+        if (key.find("_upgrade") != std::string::npos)
+            sum += std::strtoll(value.c_str(), nullptr, 10);
     }
     return sum;
 }
@@ -123,12 +126,19 @@ TEST(Soak, EveryRunAndPurchaseKeepsTheLedger) {
     Device device;
     Ledger ledger;
     std::int64_t purchases = 0;
+    std::int64_t credits = 0;
     int runs = 0;
     long memoryAt100 = 0, peakAt100 = 0;
     for (int launch = 0; runs < total; ++launch) {
         GameSession s(device, static_cast<std::uint64_t>(launch) + 1);
         // What was stored is what the managers read back.
         ASSERT_EQ(disagreement(ledger, device), "") << "at launch " << launch;
+        // The setup reply, as the server's would arrive: credited and saved at once.
+        ASSERT_TRUE(HTTPManager::instance);
+        HTTPManager::instance->OnSetupComplete(R"({"souls": )" + std::to_string(kCredit) + "}");
+        ledger.balance += kCredit;
+        ++credits;
+        ASSERT_EQ(disagreement(ledger, device), "") << "after the credit of launch " << launch;
         s.bot.emplace(static_cast<std::uint64_t>(launch) + 1);
         sidestrike::BotPurchases shop(static_cast<std::uint64_t>(launch) + 1);
         std::string purchaseProblem;
@@ -166,11 +176,13 @@ TEST(Soak, EveryRunAndPurchaseKeepsTheLedger) {
     }
     const auto [memoryAtEnd, peakAtEnd] = memoryKb();
     std::printf(
-        "soak: %d runs, %lld purchases (%lld souls paid), balance %lld, %lld souls collected; "
+        "soak: %d runs, %lld purchases (%lld souls paid), %lld credits, balance %lld, %lld souls "
+        "collected; "
         "resident memory at run 100 %ld kB (peak %ld kB), at run %d %ld kB (peak %ld kB)\n",
         runs, static_cast<long long>(purchases), static_cast<long long>(ledger.spent),
-        static_cast<long long>(ledger.balance), static_cast<long long>(ledger.collected),
-        memoryAt100, peakAt100, runs, memoryAtEnd, peakAtEnd);
+        static_cast<long long>(credits), static_cast<long long>(ledger.balance),
+        static_cast<long long>(ledger.collected), memoryAt100, peakAt100, runs, memoryAtEnd,
+        peakAtEnd);
     // The soak buys something, or it would not hold the shop to the ledger.
     EXPECT_GT(purchases, 0);
     // A leak of a few hundred bytes a run shows over thousands of runs; the peak of the first
