@@ -88,6 +88,8 @@ def main():
     if not os.access(args.exe, os.X_OK):
         sys.exit(f"killledger: no executable at {args.exe} (build first)")
     rng = random.Random(args.seed)
+    # Stopped from outside, it still stops its server and removes its store.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     work = tempfile.mkdtemp(prefix="killledger-")
     store = os.path.join(work, "prefs.sqlite")
@@ -104,6 +106,7 @@ def main():
     prices = {}  # (key, level before) -> souls
     unpriced = 0  # starts that bought several levels none of which had a known price
     in_run = 0
+    game = None
     try:
         for i in range(1, args.n + 1):
             with open(os.path.join(work, "stderr"), "w") as err:
@@ -182,6 +185,9 @@ def main():
                 failures += 1
                 print(f"kill {i}: " + "; ".join(problems), flush=True)
     finally:
+        if game and game.poll() is None:
+            game.kill()
+            game.wait()
         server.kill()
         server.wait()
         for name in os.listdir(work):

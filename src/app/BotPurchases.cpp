@@ -1,5 +1,7 @@
 #include "app/BotPurchases.h"
 
+#include <iterator>
+
 #include "economy/EconomyManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
@@ -15,6 +17,18 @@ namespace {
 
 // The share of screen openings at which the bot goes shopping.
 constexpr float kShopChance = 0.35f;
+// The share of visits on which it first turns the wheel to another item, so that purchases go on
+// once the first items are maxed.
+constexpr float kBrowseChance = 0.3f;
+
+// A random index of `indexes` (a catalogue's index-to-name map), or nothing when it is empty.
+template <class Map>
+const int* randomIndex(const Map& indexes, engine::Random& random) {
+    if (indexes.empty()) return nullptr;
+    auto it = indexes.begin();
+    std::advance(it, random.range(0, static_cast<int>(indexes.size())));
+    return &it->first;
+}
 
 }  // namespace
 
@@ -42,6 +56,14 @@ void BotPurchases::tryOne() {
     WeaponManager* weapons = WeaponManager::instance.get();
     HatManager* hats = HatManager::instance.get();
     if (p.hat ? !hats : !weapons) return;
+    if (random_.range(0.0f, 1.0f) < kBrowseChance) {
+        if (p.hat) {
+            if (const int* index = randomIndex(hats->hatInfoIndexes, random_))
+                hats->changeViewedHat(*index);
+        } else if (const int* index = randomIndex(weapons->weaponInfoIndexes, random_)) {
+            weapons->changeViewedWeapon(*index);
+        }
+    }
     p.cost = p.hat ? hats->upgradeCost(p.property) : weapons->upgradeCost(p.property);
     // A maxed property or one the balance does not cover would only bring up a refusal.
     if (p.cost == kMaxedUpgradeCost || p.cost < 0 || p.cost > economy->souls) return;

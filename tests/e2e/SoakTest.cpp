@@ -15,7 +15,7 @@
 
 // Thousands of the bot's runs on one device, with upgrades bought between them, checked after
 // every run against a ledger the test keeps itself. SIDESTRIKE_SOAK_RUNS sets the runs (a few
-// hundred by default).
+// hundred in a sanitised build, fewer in others).
 
 namespace {
 
@@ -118,7 +118,7 @@ std::string disagreement(const Ledger& l, const Device& device) {
 
 int soakRuns() {
     const char* runs = std::getenv("SIDESTRIKE_SOAK_RUNS");
-    return runs ? std::max(1, std::atoi(runs)) : 200;
+    return runs ? std::max(1, std::atoi(runs)) : SIDESTRIKE_SOAK_DEFAULT_RUNS;
 }
 
 TEST(Soak, EveryRunAndPurchaseKeepsTheLedger) {
