@@ -70,7 +70,7 @@ void Engine::step(double realSeconds) {
     World& w = world_;
     if (script_) script_->queue(w.clock().frameCount() + 1, input_);
     pictureToInput();
-    input_.beginFrame();                      // input is read
+    input_.beginFrame();  // input is read
     if (input_.appEvent(AppEvent::LowMemory)) releaseUnusedPixels(w, /*tight=*/true);
     WorldAccess::beginFrame(w, realSeconds);  // clocks advance, scene loads complete
     physics_.step(w.clock().deltaTime());     // physics steps, trigger contacts
