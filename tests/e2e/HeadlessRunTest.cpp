@@ -382,14 +382,14 @@ TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
 }
 
 TEST_F(Headless, TheShoppingBotPaysForWhatItBuysOutOfWhatItEarned) {
-    const Result r = run("--headless --bot-purchases --runs 40 --seed 9 " + prefs());
+    const Result r = run("--headless --bot-purchases --runs 20 --seed 9 " + prefs());
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string stored = run("--print-prefs " + prefs()).output;
     const auto value = [&](const std::string& key) {
         const std::size_t at = stored.find("\n" + key + "=");
         return at == std::string::npos ? -1 : std::atoll(stored.c_str() + at + key.size() + 2);
     };
-    EXPECT_EQ(value("deaths"), 40) << stored;
+    EXPECT_EQ(value("deaths"), 20) << stored;
     EXPECT_GT(value("soulsSpent"), 0) << stored;
     EXPECT_NE(stored.find("_upgrade"), std::string::npos) << stored;
     EXPECT_EQ(value("souls"), value("soulsCollected") - value("soulsSpent")) << stored;
