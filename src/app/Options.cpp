@@ -63,6 +63,7 @@ const char* usage() {
            "fault or a summary, and exit (1 on faults)\n"
            "  --bot               let the game play itself (taps play, strikes, misses now and "
            "then)\n"
+           "  --bot-purchases     as --bot, and buy an upgrade now and then between runs\n"
            "  --runs N            quit after N finished runs\n"
            "  --trace FILE        write one JSON line per frame about the run\n"
            "  --setup-url URL     ask this setup server (scheme and host) for the daily setup\n"
@@ -102,6 +103,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.verbose = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--bot-purchases") {
+            o.bot = true;
+            o.botPurchases = true;
         } else if (a == "--frames" || a == "--seed" || a == "--runs") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -21,6 +21,8 @@ struct Options {
     bool fullscreen = false;
     bool printPrefs = false;
     bool bot = false;
+    // The bot also buys upgrades now and then (implies bot).
+    bool botPurchases = false;
     std::optional<std::uint64_t> runs;  // quit after this many finished runs
     std::string traceFile;
     std::optional<std::string> setupUrl;  // the setup server, over the scene's own

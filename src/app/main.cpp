@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/BotPurchases.h"
 #include "app/ContentCheck.h"
 #include "app/GameInfo.h"
 #include "app/Options.h"
@@ -131,6 +132,8 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     }
     std::optional<sidestrike::Bot> bot;
     if (options.bot) bot.emplace(settings.seed);
+    std::optional<sidestrike::BotPurchases> purchases;
+    if (options.botPurchases) purchases.emplace(settings.seed);
 
     world.validateContent();
     loadFirstScene(world);
@@ -141,6 +144,7 @@ int run(const sidestrike::Options& options, const engine::AppInfo& app, const ch
     };
     const auto frame = [&](bool measured) {
         if (bot) bot->act(world, engine.input());
+        if (purchases) purchases->act();
         if (measured)
             engine.stepMeasured();
         else

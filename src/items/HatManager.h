@@ -85,6 +85,9 @@ public:
     // shop shows it. False, with nothing changed, at level 5 or when the balance does not cover
     // the cost; then the not-enough-souls popup names the price.
     bool upgradeHatProperty(int index);
+    // The price of the next level of property `index` of the viewed item; kMaxedUpgradeCost
+    // at the top level.
+    std::int64_t upgradeCost(int index) const { return catalogue_.upgradeCost(index); }
 
 private:
     // The records, their indexes, the selection and the definition problems, kept as for

@@ -90,6 +90,9 @@ public:
     // shop shows it. False, with nothing changed, at level 5 or when the balance does not cover
     // the cost; then the not-enough-souls popup names the price.
     bool upgradeWeaponProperty(int index);
+    // The price of the next level of property `index` of the viewed item; kMaxedUpgradeCost
+    // at the top level.
+    std::int64_t upgradeCost(int index) const { return catalogue_.upgradeCost(index); }
     // The fight (WeaponFight.cpp), which `fight` answers for. Dresses the player fighter's weapon
     // renderer with the selected weapon, fits the player's reach box to its reach and stores the
     // selection.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -378,6 +379,20 @@ TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
     EXPECT_NE(trace.find(R"("state":"playing")"), std::string::npos);
     EXPECT_NE(trace.find(R"("text":"MISSED!")"), std::string::npos)
         << "the bot misses now and then";
+}
+
+TEST_F(Headless, TheShoppingBotPaysForWhatItBuysOutOfWhatItEarned) {
+    const Result r = run("--headless --bot-purchases --runs 20 --seed 9 " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string stored = run("--print-prefs " + prefs()).output;
+    const auto value = [&](const std::string& key) {
+        const std::size_t at = stored.find("\n" + key + "=");
+        return at == std::string::npos ? -1 : std::atoll(stored.c_str() + at + key.size() + 2);
+    };
+    EXPECT_EQ(value("deaths"), 20) << stored;
+    EXPECT_GT(value("soulsSpent"), 0) << stored;
+    EXPECT_NE(stored.find("_upgrade"), std::string::npos) << stored;
+    EXPECT_EQ(value("souls"), value("soulsCollected") - value("soulsSpent")) << stored;
 }
 
 }  // namespace
