@@ -22,29 +22,15 @@
 #include <vector>
 
 #include "platform/prefs/Prefs.h"
+#include "support/Latencies.h"
 
 namespace {
 
 constexpr int kWrites = 10000;
 constexpr int kKeys = 200;
 
-struct Latencies {
-    double median = 0, p99 = 0, max = 0, total = 0;  // microseconds
-    int overMs = 0;                                  // writes that took over a millisecond
-};
-
-Latencies summarize(std::vector<double> us) {
-    Latencies l;
-    for (double u : us) {
-        l.total += u;
-        l.overMs += u > 1000;
-    }
-    std::sort(us.begin(), us.end());
-    l.median = us[us.size() / 2];
-    l.p99 = us[us.size() * 99 / 100];
-    l.max = us.back();
-    return l;
-}
+using benchsupport::Latencies;
+using benchsupport::report;
 
 // Write `i` sets keys[i]: an int (i) when i is even, texts[i] when odd. Made before the clock runs.
 struct Workload {
@@ -62,23 +48,7 @@ const Workload& workload() {
 }
 
 Latencies timeWrites(const std::function<void(int)>& write) {
-    std::vector<double> us;
-    us.reserve(kWrites);
-    for (int i = 0; i < kWrites; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        write(i);
-        const auto end = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    return summarize(std::move(us));
-}
-
-void report(benchmark::State& state, const Latencies& l) {
-    state.SetIterationTime(l.total / 1e6);
-    state.counters["median_us"] = l.median;
-    state.counters["p99_us"] = l.p99;
-    state.counters["max_us"] = l.max;
-    state.counters["over_1ms"] = l.overMs;
+    return benchsupport::timeCalls(kWrites, write);
 }
 
 Latencies lastPrefs, lastMap;

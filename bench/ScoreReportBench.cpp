@@ -24,35 +24,17 @@
 
 #include "platform/prefs/Prefs.h"
 #include "platform/services/GameServices.h"
+#include "support/Latencies.h"
 
 namespace {
 
 constexpr int kRunEnds = 2000;
 
-struct Latencies {
-    double median = 0, p99 = 0, max = 0, total = 0;  // microseconds
-    int overMs = 0;                                  // run ends that took over a millisecond
-};
+using benchsupport::Latencies;
+using benchsupport::report;
 
 Latencies timeRunEnds(const std::function<void(int)>& runEnd) {
-    std::vector<double> us;
-    us.reserve(kRunEnds);
-    for (int i = 0; i < kRunEnds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        runEnd(i);
-        const auto end = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    Latencies l;
-    for (double u : us) {
-        l.total += u;
-        l.overMs += u > 1000;
-    }
-    std::sort(us.begin(), us.end());
-    l.median = us[us.size() / 2];
-    l.p99 = us[us.size() * 99 / 100];
-    l.max = us.back();
-    return l;
+    return benchsupport::timeCalls(kRunEnds, runEnd);
 }
 
 // A folder of the run's own, removed afterwards.
@@ -68,13 +50,6 @@ struct Folder {
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
 };
-
-void report(benchmark::State& state, const Latencies& l) {
-    state.SetIterationTime(l.total / 1e6);
-    state.counters["median_us"] = l.median;
-    state.counters["p99_us"] = l.p99;
-    state.counters["max_us"] = l.max;
-}
 
 Latencies lastReports, lastSaves;
 
