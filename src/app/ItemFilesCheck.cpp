@@ -257,9 +257,11 @@ void checkCategories(const std::vector<ReadCategory>& categories, Faults& faults
                        "; the move choice needs at least 2 (a \"Hit:\" line and its \"GotHit:\" "
                        "line each)");
         }
-        for (const auto& [hit, line] : category.hitLines) {
+        for (const auto& entry : category.hitLines) {
+            const auto& [hit, line] = entry;
+            // The lambda names the pair, not its bindings: clang 14 cannot capture those.
             if (std::ranges::none_of(category.info.moves,
-                                     [&](const Move& m) { return m.hitName == hit; })) {
+                                     [&](const Move& m) { return m.hitName == entry.first; })) {
                 faults.add(Place{category.name.path, line}.text() + ": \"Hit: " + hit +
                            "\" has no \"GotHit:\" line after it, so the move is left out");
             }

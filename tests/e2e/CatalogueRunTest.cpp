@@ -36,8 +36,9 @@ TEST(CatalogueRun, EveryCategorysMovesAreUsedAndEveryKillPays) {
           std::pair{"Thunderstorm", "Hammers"}}) {
         SCOPED_TRACE(weapon);
         Device phone;
+        const std::string chosen = weapon;  // clang 14 cannot capture a structured binding
         GameSession s(phone, 7, SIDESTRIKE_SOURCE_CONTENT,
-                      [&](engine::Prefs& p) { p.setString("selectedWeapon", weapon); });
+                      [&](engine::Prefs& p) { p.setString("selectedWeapon", chosen); });
         const WeaponManager& weapons = *WeaponManager::instance;
         const WeaponInfo& info = weapons.weaponInfos.at(weapon);
         ASSERT_EQ(info.category, category);
