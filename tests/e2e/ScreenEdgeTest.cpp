@@ -22,10 +22,13 @@ TEST(ScreenEdge, NoLighterBandWhileAPopupOrScreenGrowsIn) {
     struct Case {
         const char* what;
         std::function<void(GameSession&)> open;
+        int inside = 120;  // a column inside the backdrop but left of any card
     };
     const Case cases[] = {
         {"the exit popup", [](GameSession& s) { s.input().queueKey(engine::Key::Back); }},
         {"the statistics screen", [](GameSession& s) { ASSERT_TRUE(s.press("open")); }},
+        {"the rating popup", [](GameSession& s) { ASSERT_TRUE(s.press("openRatePopup")); }},
+        {"the leaderboards", [](GameSession& s) { ASSERT_TRUE(s.press("OpenLeaderboards")); }, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -40,12 +43,13 @@ TEST(ScreenEdge, NoLighterBandWhileAPopupOrScreenGrowsIn) {
         bool grown = false;
         for (int frame = 0; frame < 40; ++frame) {
             s.frames(1);
-            // Rows at mid-height, on the left, where nothing but backdrops is drawn.
-            if (!same(render.pixel(1, 360), render.pixel(120, 360))) {
+            // A row at mid-height, on the left, where nothing but backdrops is drawn.
+            if (!same(render.pixel(1, 360), render.pixel(c.inside, 360))) {
                 ADD_FAILURE() << "a band at the left edge, frame " << frame;
                 break;
             }
-            grown = grown || !same(render.pixel(120, 360), engine::Color{0.106f, 0.141f, 0.2f, 1});
+            grown =
+                grown || !same(render.pixel(c.inside, 360), engine::Color{0.106f, 0.141f, 0.2f, 1});
         }
         EXPECT_TRUE(grown) << "the backdrop came up";
         EXPECT_NE(s.screen(), "MainScreen");
