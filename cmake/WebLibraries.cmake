@@ -1,0 +1,26 @@
+# The browser build's libraries: SDL2, SDL2_image, SDL2_ttf (with FreeType), Box2D and SQLite,
+# built for WebAssembly by scripts/web into one prefix; OpenAL is emscripten's own, written in
+# JavaScript over Web Audio.
+set(SIDESTRIKE_WEB_DEPS "" CACHE PATH "The prefix scripts/web built the browser's libraries into")
+if(NOT SIDESTRIKE_WEB_DEPS OR NOT EXISTS "${SIDESTRIKE_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "The browser build needs its libraries: build it with scripts/web "
+                      "(SIDESTRIKE_WEB_DEPS='${SIDESTRIKE_WEB_DEPS}' holds none).")
+endif()
+list(APPEND CMAKE_PREFIX_PATH "${SIDESTRIKE_WEB_DEPS}")
+list(APPEND CMAKE_FIND_ROOT_PATH "${SIDESTRIKE_WEB_DEPS}")
+# Emscripten's own sysroot has a package file for SDL2 that asks for its SDL port, which it
+# would download: each package is pinned to the one built here.
+foreach(package SDL2 SDL2_image SDL2_ttf box2d freetype)
+  set(${package}_DIR "${SIDESTRIKE_WEB_DEPS}/lib/cmake/${package}" CACHE PATH "" FORCE)
+endforeach()
+
+# Emscripten's OpenAL is a JavaScript library with no archive for find_package to find: the
+# target stands in for it, and the cached paths tell FindOpenAL it is there.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
+set(OPENAL_LIBRARY openal CACHE STRING "Emscripten's OpenAL, linked with -lopenal")
+set(OPENAL_INCLUDE_DIR "${EMSCRIPTEN_SYSROOT}/include/AL" CACHE PATH "Emscripten's OpenAL headers")
+
+# SDL2_image reads PNG through its built-in stb decoder, yet its package file still asks for
+# libpng; an empty target answers that without linking one.
+add_library(PNG::PNG INTERFACE IMPORTED)

@@ -1,0 +1,147 @@
+// Loads a browser build in headless Chromium, as a player's browser would from 127.0.0.1, and
+// reports what the page did: when its first frame was shown, how it ended, its trace, and
+// screenshots. Used by the browser test (run-test) and the measurements (measure).
+//
+//   node browser.js --root build/web --query '?bot&seed=1&runs=1&trace&prefs'
+//        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png] [--shot-first F.png]
+//        [--trace-out F] [--timeout 600] [--no-end]
+// Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots}.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+function options(argv) {
+  const o = { root: 'build/web', query: '', width: 1280, height: 720, scale: 1, timeout: 600,
+    end: true };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const next = () => argv[++i];
+    if (a === '--root') o.root = next();
+    else if (a === '--query') o.query = next();
+    else if (a === '--width') o.width = Number(next());
+    else if (a === '--height') o.height = Number(next());
+    else if (a === '--scale') o.scale = Number(next());
+    else if (a === '--shot-fight') o.shotFight = next();
+    else if (a === '--shot-first') o.shotFirst = next();
+    else if (a === '--trace-out') o.traceOut = next();
+    else if (a === '--timeout') o.timeout = Number(next());
+    else if (a === '--no-end') o.end = false;
+    else throw new Error('unknown option ' + a);
+  }
+  return o;
+}
+
+// Users' browsers are not always Debian's: the one on PATH, or CHROMIUM.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim();
+    } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to one)');
+}
+
+// The server, on a free port of the loopback address; resolves to its address.
+function serve(root) {
+  const server = spawn('/usr/bin/python3',
+    [path.join(__dirname, '../../tools/webserve.py'), '--root', root, '--port', '0', '--quiet'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve({ server, url: m[1] });
+    });
+  });
+}
+
+// The last part of the trace the game is writing, read from the page's file system.
+function traceTail() {
+  try {
+    const FS = Module.FS; // eslint-disable-line no-undef
+    const size = FS.stat('/trace.jsonl').size;
+    const n = Math.min(size, 32768);
+    const bytes = new Uint8Array(n);
+    const stream = FS.open('/trace.jsonl', 'r');
+    FS.read(stream, bytes, 0, n, size - n);
+    FS.close(stream);
+    return new TextDecoder().decode(bytes);
+  } catch (e) {
+    return '';
+  }
+}
+
+async function main() {
+  const o = options(process.argv.slice(2));
+  const { chromium } = require('playwright-core');
+  const { server, url } = await serve(o.root);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sidestrike-chromium-'));
+  const result = { firstFrameMs: null, ended: null, error: null, traceBytes: null, shots: [],
+    console: [] };
+  let browser;
+  try {
+    // The flags that keep Chromium from reaching out of this machine; WebGL through SwiftShader,
+    // since a headless machine has no GPU.
+    const args = ['--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: findChromium(), headless: true, args,
+      viewport: { width: o.width, height: o.height }, deviceScaleFactor: o.scale,
+    });
+    browser = context;
+    const page = context.pages()[0] || await context.newPage();
+    page.on('console', (m) => result.console.push(m.type() + ': ' + m.text()));
+    page.on('pageerror', (e) => { result.error = result.error || String(e); });
+    const deadline = o.timeout * 1000;
+    const started = Date.now();
+    await page.goto(url + 'index.html' + o.query, { waitUntil: 'load' });
+    // From the start of navigation to the first frame presented, as the page's clock tells it.
+    await page.waitForFunction(() => window.sidestrikeFirstFrame !== undefined ||
+      window.sidestrikeEnded !== undefined, null, { timeout: deadline, polling: 50 });
+    result.firstFrameMs = await page.evaluate(() => window.sidestrikeFirstFrame ?? null);
+    if (o.shotFirst) {
+      await page.screenshot({ path: o.shotFirst });
+      result.shots.push(o.shotFirst);
+    }
+    if (o.shotFight) {
+      // The fight is on once the trace says so and an enemy is in it.
+      await page.waitForFunction(`(() => { const t = (${traceTail.toString()})();
+        return window.sidestrikeEnded !== undefined ||
+          (/"state":"playing"/.test(t) && /"enemies":\\[\\{/.test(t)); })()`,
+      null, { timeout: deadline - (Date.now() - started), polling: 250 });
+      await page.screenshot({ path: o.shotFight });
+      result.shots.push(o.shotFight);
+    }
+    if (o.end) {
+      await page.waitForFunction(() => window.sidestrikeEnded !== undefined, null,
+        { timeout: Math.max(1000, deadline - (Date.now() - started)), polling: 250 });
+      const end = await page.evaluate(() => ({ ended: window.sidestrikeEnded,
+        error: window.sidestrikeError ?? null, trace: window.sidestrikeTrace ?? null }));
+      result.ended = end.ended;
+      result.error = result.error || end.error;
+      if (end.trace !== null) {
+        result.traceBytes = Buffer.byteLength(end.trace);
+        if (o.traceOut) fs.writeFileSync(o.traceOut, end.trace);
+      }
+    }
+  } catch (e) {
+    result.error = result.error || String(e.message || e);
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  result.console = result.console.slice(-40);
+  console.log(JSON.stringify(result));
+  process.exitCode = result.error ? 1 : 0;
+}
+
+main();
