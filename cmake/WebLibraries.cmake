@@ -13,6 +13,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${SIDESTRIKE_WEB_DEPS}")
 foreach(package SDL2 SDL2_image SDL2_ttf box2d freetype)
   set(${package}_DIR "${SIDESTRIKE_WEB_DEPS}/lib/cmake/${package}" CACHE PATH "" FORCE)
 endforeach()
+set(nlohmann_json_DIR "${SIDESTRIKE_WEB_DEPS}/share/cmake/nlohmann_json" CACHE PATH "" FORCE)
 
 # Emscripten's OpenAL is a JavaScript library with no archive for find_package to find: the
 # target stands in for it, and the cached paths tell FindOpenAL it is there.

@@ -3,7 +3,8 @@
 // screenshots. Used by the browser test (run-test) and the measurements (measure).
 //
 //   node browser.js --root build/web --query '?bot&seed=1&runs=1&trace&prefs'
-//        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png] [--shot-first F.png]
+//        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png]
+//        [--shot-first F.png [--shot-delay MS]]
 //        [--trace-out F] [--timeout 600] [--no-end]
 // Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots}.
 'use strict';
@@ -26,6 +27,7 @@ function options(argv) {
     else if (a === '--scale') o.scale = Number(next());
     else if (a === '--shot-fight') o.shotFight = next();
     else if (a === '--shot-first') o.shotFirst = next();
+    else if (a === '--shot-delay') o.shotDelay = Number(next());
     else if (a === '--trace-out') o.traceOut = next();
     else if (a === '--timeout') o.timeout = Number(next());
     else if (a === '--no-end') o.end = false;
@@ -108,6 +110,7 @@ async function main() {
       window.sidestrikeEnded !== undefined, null, { timeout: deadline, polling: 50 });
     result.firstFrameMs = await page.evaluate(() => window.sidestrikeFirstFrame ?? null);
     if (o.shotFirst) {
+      if (o.shotDelay) await page.waitForTimeout(o.shotDelay);
       await page.screenshot({ path: o.shotFirst });
       result.shots.push(o.shotFirst);
     }
