@@ -7,6 +7,9 @@ if(NOT SIDESTRIKE_WEB_DEPS OR NOT EXISTS "${SIDESTRIKE_WEB_DEPS}/lib/libSDL2.a")
                       "(SIDESTRIKE_WEB_DEPS='${SIDESTRIKE_WEB_DEPS}' holds none).")
 endif()
 list(APPEND CMAKE_PREFIX_PATH "${SIDESTRIKE_WEB_DEPS}")
+# On the desktop the system's include folder is searched by every target; the prefix is that
+# folder here (some targets include the header-only JSON library without linking its target).
+include_directories(SYSTEM "${SIDESTRIKE_WEB_DEPS}/include")
 list(APPEND CMAKE_FIND_ROOT_PATH "${SIDESTRIKE_WEB_DEPS}")
 # Emscripten's own sysroot has a package file for SDL2 that asks for its SDL port, which it
 # would download: each package is pinned to the one built here.
@@ -25,3 +28,15 @@ set(OPENAL_INCLUDE_DIR "${EMSCRIPTEN_SYSROOT}/include/AL" CACHE PATH "Emscripten
 # SDL2_image reads PNG through its built-in stb decoder, yet its package file still asks for
 # libpng; an empty target answers that without linking one.
 add_library(PNG::PNG INTERFACE IMPORTED)
+
+# Only the static SDL2_image and SDL2_ttf are built, and their package files name only the
+# static targets: the names the game links to stand for them.
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+foreach(library SDL2_image SDL2_ttf)
+  if(NOT TARGET ${library}::${library})
+    add_library(${library}::${library} INTERFACE IMPORTED)
+    set_target_properties(${library}::${library} PROPERTIES
+                          INTERFACE_LINK_LIBRARIES ${library}::${library}-static)
+  endif()
+endforeach()

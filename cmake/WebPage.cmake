@@ -18,10 +18,9 @@ function(web_program target)
     -sMINIFY_HTML=0
     --shell-file ${SIDESTRIKE_WEB_PAGE}/shell.html)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SIDESTRIKE_WEB_PAGE}/shell.html)
-  # The page's own script, which the shell loads before the game's.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SIDESTRIKE_WEB_PAGE}/page.js
-            ${CMAKE_BINARY_DIR}/page.js)
+  # The page's own script, which the shell loads before the game's (copied again whenever it
+  # changes: configure_file makes it a dependency of the build's configuration).
+  configure_file(${SIDESTRIKE_WEB_PAGE}/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
 endfunction()
 
 # web_files(<target> <source>@<path in the browser>...): packs files into the data file.
