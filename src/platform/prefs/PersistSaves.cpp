@@ -14,7 +14,7 @@ std::uint64_t calls = 0;
 // The state lives on the Module object, so that the copy's callback, which runs between frames,
 // finds it.
 EM_JS(void, syncSavesToStorage, (), {
-    if (typeof FS == = 'undefined' || !FS.syncfs) return;
+    if (typeof FS == 'undefined' || !FS.syncfs) return;
     var s = Module.savesSync || (Module.savesSync = {running : false, queued : false});
     if (s.running) {
         s.queued = true;
