@@ -109,6 +109,7 @@ function startPage(win) {
 
   const Module = {
     canvas,
+    audioContexts: contexts,
     arguments: flagsFromQuery(win.location.search),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

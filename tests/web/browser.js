@@ -79,27 +79,48 @@ function traceTail() {
   }
 }
 
+// Headless Chromium on a fresh profile, showing the build served from root; close() ends both.
+async function launch({ root, width, height, scale = 1, touch = false, autoplay = true }) {
+  const { chromium } = require('playwright-core');
+  const { server, url } = await serve(root);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sidestrike-chromium-'));
+  // The flags that keep Chromium from reaching out of this machine; WebGL through SwiftShader,
+  // since a headless machine has no GPU.
+  const args = ['--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader'];
+  if (autoplay) args.push('--autoplay-policy=no-user-gesture-required');
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: findChromium(), headless: true, args,
+      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: false,
+    });
+  } catch (e) {
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+  const page = context.pages()[0] || await context.newPage();
+  return {
+    page, url,
+    close: async () => {
+      await context.close().catch(() => {});
+      server.kill();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
 async function main() {
   const o = options(process.argv.slice(2));
-  const { chromium } = require('playwright-core');
-  const { server, url } = await serve(o.root);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sidestrike-chromium-'));
   const result = { firstFrameMs: null, ended: null, error: null, traceBytes: null, shots: [],
     console: [] };
-  let browser;
+  let run;
   try {
-    // The flags that keep Chromium from reaching out of this machine; WebGL through SwiftShader,
-    // since a headless machine has no GPU.
-    const args = ['--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const context = await chromium.launchPersistentContext(profile, {
-      executablePath: findChromium(), headless: true, args,
-      viewport: { width: o.width, height: o.height }, deviceScaleFactor: o.scale,
-    });
-    browser = context;
-    const page = context.pages()[0] || await context.newPage();
+    run = await launch({ root: o.root, width: o.width, height: o.height, scale: o.scale });
+    const { page, url } = run;
     page.on('console', (m) => result.console.push(m.type() + ': ' + m.text()));
     page.on('pageerror', (e) => { result.error = result.error || String(e); });
     const deadline = o.timeout * 1000;
@@ -115,10 +136,10 @@ async function main() {
       result.shots.push(o.shotFirst);
     }
     if (o.shotFight) {
-      // The fight is on once the trace says so and an enemy is in it.
+      // The fight is well on once the trace shows the first kill.
       await page.waitForFunction(`(() => { const t = (${traceTail.toString()})();
         return window.sidestrikeEnded !== undefined ||
-          (/"state":"playing"/.test(t) && /"enemies":\\[\\{/.test(t)); })()`,
+          /"state":"playing".*"minionsKilled":[1-9]/.test(t); })()`,
       null, { timeout: deadline - (Date.now() - started), polling: 250 });
       await page.screenshot({ path: o.shotFight });
       result.shots.push(o.shotFight);
@@ -138,13 +159,12 @@ async function main() {
   } catch (e) {
     result.error = result.error || String(e.message || e);
   } finally {
-    if (browser) await browser.close().catch(() => {});
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (run) await run.close();
   }
   result.console = result.console.slice(-40);
   console.log(JSON.stringify(result));
   process.exitCode = result.error ? 1 : 0;
 }
 
-main();
+module.exports = { launch };
+if (require.main === module) main();

@@ -1,6 +1,7 @@
 // Draws a few frames with every library the game uses in the browser, writes a trace line per
 // frame, and ends as the game does: Module.onFirstFrame after the first frame shown,
-// Module.onGameEnd(code) when done.
+// Module.onGameEnd(code) when done. What the page handed it (fingers, mouse presses, focus) is
+// counted in window.probe for the page check.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SDL.h>
@@ -27,7 +28,17 @@ struct Probe {
     int frame = 0;
     int frames = 30;
     int fingers = 0;
+    int clicks = 0;  // mouse presses the browser made, not SDL's own from a finger
+    int focusLost = 0;
+    int focusGained = 0;
 };
+
+// clang-format off
+EM_JS(void, reportProbe, (int frame, int fingers, int clicks, int focusLost, int focusGained), {
+    window.probe = {frame: frame, fingers: fingers, clicks: clicks, focusLost: focusLost,
+                    focusGained: focusGained};
+});
+// clang-format on
 
 void finish(Probe& p, int code) {
     if (p.trace) std::fclose(p.trace);
@@ -41,7 +52,11 @@ void step(void* arg) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_FINGERDOWN) ++p.fingers;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) ++p.clicks;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ++p.focusLost;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ++p.focusGained;
     }
+    reportProbe(p.frame, p.fingers, p.clicks, p.focusLost, p.focusGained);
     p.world.Step(1.0f / 60.0f, 8, 3);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(p.renderer, &w, &h);
