@@ -5,7 +5,7 @@
 //   node browser.js --root build/web --query '?bot&seed=1&runs=1&trace&prefs'
 //        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png]
 //        [--shot-first F.png [--shot-delay MS]]
-//        [--trace-out F] [--timeout 600] [--no-end]
+//        [--trace-out F] [--timeout 600] [--no-end] [--touch]
 // Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots}.
 'use strict';
 
@@ -31,6 +31,7 @@ function options(argv) {
     else if (a === '--trace-out') o.traceOut = next();
     else if (a === '--timeout') o.timeout = Number(next());
     else if (a === '--no-end') o.end = false;
+    else if (a === '--touch') o.touch = true;
     else throw new Error('unknown option ' + a);
   }
   return o;
@@ -95,7 +96,7 @@ async function launch({ root, width, height, scale = 1, touch = false, autoplay 
   try {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: findChromium(), headless: true, args,
-      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: false,
+      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
     });
   } catch (e) {
     server.kill();
@@ -119,7 +120,8 @@ async function main() {
     console: [] };
   let run;
   try {
-    run = await launch({ root: o.root, width: o.width, height: o.height, scale: o.scale });
+    run = await launch({ root: o.root, width: o.width, height: o.height, scale: o.scale,
+      touch: o.touch });
     const { page, url } = run;
     page.on('console', (m) => result.console.push(m.type() + ': ' + m.text()));
     page.on('pageerror', (e) => { result.error = result.error || String(e); });
