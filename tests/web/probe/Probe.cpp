@@ -44,7 +44,11 @@ void finish(Probe& p, int code) {
     if (p.trace) std::fclose(p.trace);
     p.trace = nullptr;
     emscripten_cancel_main_loop();
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        code);
 }
 
 void step(void* arg) {
@@ -53,8 +57,10 @@ void step(void* arg) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_FINGERDOWN) ++p.fingers;
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) ++p.clicks;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ++p.focusLost;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ++p.focusGained;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ++p.focusLost;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ++p.focusGained;
     }
     reportProbe(p.frame, p.fingers, p.clicks, p.focusLost, p.focusGained);
     p.world.Step(1.0f / 60.0f, 8, 3);
@@ -70,16 +76,21 @@ void step(void* arg) {
     SDL_Rect label{16, 16, tw, th};
     SDL_RenderCopy(p.renderer, p.text, nullptr, &label);
     SDL_RenderPresent(p.renderer);
-    if (p.frame == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-    if (p.trace) std::fprintf(p.trace, "{\"frame\":%d,\"y\":%.4f,\"w\":%d,\"h\":%d}\n", p.frame, y, w, h);
+    if (p.frame == 0)
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    if (p.trace)
+        std::fprintf(p.trace, "{\"frame\":%d,\"y\":%.4f,\"w\":%d,\"h\":%d}\n", p.frame, y, w, h);
     if (++p.frame >= p.frames) finish(p, 0);
 }
 
 bool savesWork() {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open("/saves/probe.sqlite", &db) == SQLITE_OK &&
-              sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS t(k TEXT PRIMARY KEY, v INTEGER);"
-                               "INSERT OR REPLACE INTO t VALUES('runs', 1);",
+              sqlite3_exec(db,
+                           "CREATE TABLE IF NOT EXISTS t(k TEXT PRIMARY KEY, v INTEGER);"
+                           "INSERT OR REPLACE INTO t VALUES('runs', 1);",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
@@ -94,20 +105,24 @@ int main(int argc, char** argv) {
         if (a == "--trace" && i + 1 < argc) p.trace = std::fopen(argv[++i], "w");
         if (a == "--frames" && i + 1 < argc) p.frames = std::atoi(argv[++i]);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 || TTF_Init() != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 ||
+        TTF_Init() != 0) {
         std::printf("probe: %s\n", SDL_GetError());
         return 1;
     }
-    p.window = SDL_CreateWindow("probe", 0, 0, 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    p.window =
+        SDL_CreateWindow("probe", 0, 0, 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
     TTF_Font* font = TTF_OpenFont("/fonts/DejaVuSans.ttf", 32);
     SDL_Surface* picture = IMG_Load("/content/probe.svg");
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!p.renderer || !font || !picture || !context || !savesWork()) {
-        std::printf("probe: missing renderer=%d font=%d picture=%d audio=%d\n", p.renderer != nullptr,
-                    font != nullptr, picture != nullptr, context != nullptr);
-        EM_ASM({ if (Module.onGameEnd) Module.onGameEnd(1); });
+        std::printf("probe: missing renderer=%d font=%d picture=%d audio=%d\n",
+                    p.renderer != nullptr, font != nullptr, picture != nullptr, context != nullptr);
+        EM_ASM({
+            if (Module.onGameEnd) Module.onGameEnd(1);
+        });
         return 1;
     }
     alcMakeContextCurrent(context);
