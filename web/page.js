@@ -107,12 +107,18 @@ function startPage(win) {
     }
   });
 
+  // The game's last complaints, shown if it stops before its runs are done.
+  const complaints = [];
   const Module = {
     canvas,
     audioContexts: contexts,
     arguments: flagsFromQuery(win.location.search),
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      complaints.push(text);
+      if (complaints.length > 4) complaints.shift();
+    },
     // The saves live on IndexedDB: the game starts only once the saved file is back in /saves.
     preRun: [() => {
       const FS = Module.FS;
@@ -137,6 +143,7 @@ function startPage(win) {
         win.sidestrikeTrace = null;
       }
       win.sidestrikeEnded = exitCode;
+      if (exitCode !== 0) note('failed', 'The game stopped. ' + complaints.join(' '));
     },
     onAbort: (what) => {
       win.sidestrikeEnded = 'abort';
