@@ -107,7 +107,8 @@ function startPage(win) {
     }
   });
 
-  // The game's last complaints, shown if it stops before its runs are done.
+  // The game's first complaints, shown if it stops before its runs are done: a refused flag
+  // says why first and the list of flags after.
   const complaints = [];
   const Module = {
     canvas,
@@ -116,8 +117,7 @@ function startPage(win) {
     print: (text) => console.log(text),
     printErr: (text) => {
       console.warn(text);
-      complaints.push(text);
-      if (complaints.length > 4) complaints.shift();
+      if (complaints.length < 2) complaints.push(text);
     },
     // The saves live on IndexedDB: the game starts only once the saved file is back in /saves.
     preRun: [() => {
@@ -129,6 +129,12 @@ function startPage(win) {
         if (err) console.warn('The saved game could not be read: ' + err);
         Module.removeRunDependency('saves');
       });
+    }],
+    // main() has returned: with the game's loop running that is at once and with 0; with
+    // anything else the game stopped before it began (refused flags, say) without saying so.
+    postRun: [() => {
+      const code = typeof win.EXITSTATUS === 'number' ? win.EXITSTATUS : 0;
+      if (code !== 0 && win.sidestrikeEnded === undefined) Module.onGameEnd(code);
     }],
     onFirstFrame: () => {
       win.sidestrikeFirstFrame = win.performance.now();
@@ -143,7 +149,10 @@ function startPage(win) {
         win.sidestrikeTrace = null;
       }
       win.sidestrikeEnded = exitCode;
-      if (exitCode !== 0) note('failed', 'The game stopped. ' + complaints.join(' '));
+      if (exitCode !== 0) {
+        note('failed', 'The game stopped. ' + complaints.join(' ') +
+          ' (the browser\'s console has the rest)');
+      }
     },
     onAbort: (what) => {
       win.sidestrikeEnded = 'abort';

@@ -1,6 +1,7 @@
 // What the page does for a phone, checked in headless Chromium with the probe program (scripts/web
 // --probe) on the same page: a tap is one finger and no mouse press, the first tap starts the
-// sound and asks for fullscreen, and a hidden tab tells the program it lost the focus.
+// sound and asks for fullscreen, a hidden tab tells the program it lost the focus, and a program
+// that stops at once is shown stopped.
 //
 //   node pagecheck.js [--root build/web-probe]
 // Prints one line per check and exits 1 if any failed.
@@ -62,6 +63,16 @@ async function main() {
     const shown = await page.evaluate(() => window.probe);
     check('the tab seen again has the focus back', shown.focusGained > hidden.focusGained,
       `${shown.focusGained - hidden.focusGained} gains`);
+
+    // A program that stops at once (a flag it refuses) is shown as stopped, with its complaint.
+    await page.goto(url + 'index.html?refuse', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.sidestrikeEnded !== undefined, null,
+      { timeout: 30000 }).catch(() => {});
+    const refused = await page.evaluate(() => ({ ended: window.sidestrikeEnded,
+      note: getComputedStyle(document.getElementById('failed')).display !== 'none' &&
+        document.getElementById('failed').textContent }));
+    check('a program that stops at once is shown stopped', refused.ended === 2 &&
+      /unknown flag/.test(refused.note || ''), `ended ${refused.ended}: ${refused.note}`);
   } catch (e) {
     check('the page check ran', false, String(e.message || e));
   } finally {

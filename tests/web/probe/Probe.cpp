@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--trace" && i + 1 < argc) p.trace = std::fopen(argv[++i], "w");
         if (a == "--frames" && i + 1 < argc) p.frames = std::atoi(argv[++i]);
+        if (a == "--refuse") {  // as the game does with a flag it does not know
+            std::fprintf(stderr, "probe: unknown flag --refuse\n");
+            return 2;
+        }
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 ||
         TTF_Init() != 0) {
