@@ -176,7 +176,7 @@ void checkWeapon(engine::World& world, const ReadItem<WeaponInfo>& item,
     const std::string name = inQuotes(weapon.name);
     if (!weapon.category) {
         faults.add(item.path + ": no \"Category:\" line for " + name);
-    } else if (std::ranges::none_of(categories, [&](const ReadCategory& c) {
+    } else if (std::none_of(categories.begin(), categories.end(), [&](const ReadCategory& c) {
                    return c.info.name == *weapon.category;
                })) {
         faults.add(item.at({"Category:"}).text() + ": no category " + inQuotes(*weapon.category) +
@@ -260,8 +260,8 @@ void checkCategories(const std::vector<ReadCategory>& categories, Faults& faults
         for (const auto& entry : category.hitLines) {
             const auto& [hit, line] = entry;
             // The lambda names the pair, not its bindings: clang 14 cannot capture those.
-            if (std::ranges::none_of(category.info.moves,
-                                     [&](const Move& m) { return m.hitName == entry.first; })) {
+            if (std::none_of(category.info.moves.begin(), category.info.moves.end(),
+                             [&](const Move& m) { return m.hitName == entry.first; })) {
                 faults.add(Place{category.name.path, line}.text() + ": \"Hit: " + hit +
                            "\" has no \"GotHit:\" line after it, so the move is left out");
             }

@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "platform/core/Numbers.h"
 
 #include <charconv>
 #include <filesystem>
@@ -21,7 +22,7 @@ constexpr double kLongestFrame = 1.0 / 4;
 
 bool parseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::readNumber(text.data(), end, out);
     return ec == std::errc{} && ptr == end && out >= kShortestFrame && out <= kLongestFrame;
 }
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "platform/core/World.h"
 #include "platform/log/Warn.h"
@@ -59,14 +60,19 @@ std::optional<T> parseDefinitionNumber(std::string_view value) {
     if (value.empty()) return std::nullopt;
     const char* const last = value.data() + value.size();
     T number{};
-    std::from_chars_result result;
+    const char* end = nullptr;
+    std::errc ec{};
     if constexpr (std::is_same_v<T, float>) {
-        result = std::from_chars(value.data(), last, number, std::chars_format::general);
-        if (result.ec == std::errc() && !std::isfinite(number)) return std::nullopt;  // "inf"
+        const engine::NumberRead result = engine::readNumber(value.data(), last, number);
+        end = result.ptr;
+        ec = result.ec;
+        if (ec == std::errc() && !std::isfinite(number)) return std::nullopt;  // "inf"
     } else {
-        result = std::from_chars(value.data(), last, number, 10);
+        const std::from_chars_result result = std::from_chars(value.data(), last, number, 10);
+        end = result.ptr;
+        ec = result.ec;
     }
-    if (result.ec != std::errc() || result.ptr != last) return std::nullopt;
+    if (ec != std::errc() || end != last) return std::nullopt;
     return number;
 }
 

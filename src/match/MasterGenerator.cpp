@@ -6,6 +6,7 @@
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "match/NpcGenerator.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
@@ -22,7 +23,7 @@ std::vector<float> readGaps(std::string_view part) {
         const std::size_t comma = part.find(',');
         const std::string_view piece = part.substr(0, comma);
         float value = 0;
-        std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        engine::readNumber(piece.data(), piece.data() + piece.size(), value);
         gaps.push_back(value);
         if (comma == std::string_view::npos) break;
         part.remove_prefix(comma + 1);

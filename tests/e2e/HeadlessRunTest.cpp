@@ -352,6 +352,28 @@ TEST_F(Headless, TheTraceShowsTheShopsPricesAndItsMessages) {
 
 // The sanitised build runs about fifty times slower: there fewer runs make the same point within
 // the test's time.
+// A trace is for comparing runs (the browser's with the desktop's among them): in a window, whose
+// frames take what the display takes and are all drawn, the bot's run must trace as it does
+// headless, frame for frame.
+TEST_F(Headless, AWindowedRunWithATraceStepsByTheFixedFrameTime) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string flags = " --bot --seed 1 --frames 400 ";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+        std::string(SIDESTRIKE_EXE) + flags + "--prefs " + (dir / "window.sqlite").string() +
+        " --trace " + (dir / "window.jsonl").string() + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const Result r = run("--headless" + flags + "--prefs " + (dir / "headless.sqlite").string() +
+                         " --trace " + (dir / "headless.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string windowed = readAll(dir / "window.jsonl");
+    EXPECT_NE(windowed.find(R"("state":"playing")"), std::string::npos);
+    EXPECT_TRUE(windowed == readAll(dir / "headless.jsonl"))
+        << "the windowed trace differs from the headless one";
+}
+
 #ifdef __SANITIZE_ADDRESS__
 constexpr int kBotRuns = 6;
 #else

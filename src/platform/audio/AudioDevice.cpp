@@ -1,8 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alext.h>
-
+#include "platform/audio/OpenAlExtensions.h"
 #include "platform/core/Assert.h"
 
 namespace engine {
@@ -23,6 +21,9 @@ std::shared_ptr<AudioDevice> AudioDevice::openPlayback() {
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::openLoopback() {
+#if !ENGINE_OPENAL_SOFT_EXTENSIONS
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device) return nullptr;
@@ -40,6 +41,7 @@ std::shared_ptr<AudioDevice> AudioDevice::openLoopback() {
                                  ALC_FALSE,
                                  0};
     return adopt(device, attributes, true);
+#endif
 }
 
 AudioDevice::AudioDevice(Opened, ALCdevice* device, ALCcontext* context, bool loopback)
@@ -62,7 +64,11 @@ void AudioDevice::makeCurrent() const {
 void AudioDevice::render(std::span<float> interleavedStereo) {
     ENGINE_ASSERT(loopback_, "only a loopback device renders on request");
     const auto frames = static_cast<ALCsizei>(interleavedStereo.size() / 2);
+#if ENGINE_OPENAL_SOFT_EXTENSIONS
     if (frames > 0) alcRenderSamplesSOFT(device_, interleavedStereo.data(), frames);
+#else
+    (void)frames;  // no loopback device opens without the extensions
+#endif
 }
 
 }  // namespace engine

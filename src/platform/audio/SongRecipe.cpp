@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/audio/Synthesiser.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "platform/resources/ContentError.h"
 
@@ -117,7 +118,7 @@ private:
     double number(int line, const std::vector<std::string_view>& w, double lo, double hi) const {
         if (w.size() != 2) fail(line, quoted(w[0]) + " needs one value");
         double v = 0;
-        const auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), v);
+        const auto [end, ec] = readNumber(w[1].data(), w[1].data() + w[1].size(), v);
         if (ec != std::errc() || end != w[1].data() + w[1].size() || !(v >= lo && v <= hi))
             fail(line, quoted(w[0]) + " must be a number from " + std::to_string(lo) + " to " +
                            std::to_string(hi));

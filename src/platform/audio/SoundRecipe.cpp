@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Numbers.h"
 #include "platform/core/Text.h"
 #include "platform/resources/ContentError.h"
 
@@ -25,9 +26,7 @@ std::string quoted(std::string_view s) {
 }
 
 std::string formatNumber(double v) {
-    char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
+    return writeNumber(v);
 }
 
 class Parser {
@@ -143,7 +142,7 @@ private:
 
     double parseNumber(int line, std::string_view key, std::string_view token) const {
         double v = 0;
-        const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+        const auto r = readNumber(token.data(), token.data() + token.size(), v);
         if (token.empty() || r.ec != std::errc() || r.ptr != token.data() + token.size() ||
             !std::isfinite(v)) {
             fail(line, quoted(key) + " needs a number, not " + quoted(token));

@@ -1,13 +1,13 @@
 #include "platform/audio/Voice.h"
 
 #include <AL/al.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/OpenAlExtensions.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/StreamQueue.h"
 
@@ -145,7 +145,13 @@ double Voice::position() const {
     if (!clip_) return 0;
     device_->makeCurrent();
     ALdouble frames = 0;
+#if ENGINE_OPENAL_SOFT_EXTENSIONS
     alGetSourcedSOFT(source_, AL_SAMPLE_OFFSET, &frames);
+#else
+    ALint whole = 0;
+    alGetSourcei(source_, AL_SAMPLE_OFFSET, &whole);
+    frames = whole;
+#endif
     if (streaming()) {
         ALint state = AL_STOPPED;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);

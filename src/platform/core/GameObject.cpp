@@ -12,7 +12,16 @@ namespace engine {
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
     : world_(&world), scene_(&scene), name(std::move(objectName)) {}
 
-GameObject::~GameObject() = default;
+// The handles of a tree come back to the free list in the order they are freed, and the next
+// objects made take them last freed first: so that they get the same ids with every C++ library,
+// the tree goes in one fixed order, components then children, each list first to last. (A
+// vector's own destructor may go either way: libc++ destroys last to first.)
+GameObject::~GameObject() {
+    for (auto& component : components_)
+        component.reset();
+    for (auto& child : children_)
+        child.reset();
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/prefs/PersistSaves.h"
 #include "platform/prefs/Prefs.h"
 
 namespace engine {
@@ -55,8 +56,12 @@ bool writeIdentifier(const std::filesystem::path& file, const std::string& id) {
     }
     std::error_code ec;
     std::filesystem::rename(partial, file, ec);
-    if (ec) std::filesystem::remove(partial, ec);
-    return !ec;
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    persistSaves();
+    return true;
 }
 
 const std::string& identifierOfThisRun() {

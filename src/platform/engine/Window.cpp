@@ -93,7 +93,11 @@ void Window::toggleFullscreen() {
 
 void Window::present() {
     SDL_RenderPresent(renderer_);
+    // The browser calls each frame at the display's rate by itself, and a wait here would hold
+    // up its page.
+#if !defined(__EMSCRIPTEN__)
     pacer_->wait();
+#endif
 }
 
 bool Window::pumpEvents(Input& input) {

@@ -61,7 +61,8 @@ private:
     void finish(Transfer& transfer, bool succeeded);
 
     HttpLimits limits_;
-    void* multi_ = nullptr;  // CURLM*, made with the first request
+    // CURLM*, made with the first request; the browser's fetch has no use for it.
+    [[maybe_unused]] void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::vector<std::shared_ptr<HttpRequest>> refused_;  // failed before they started
 };

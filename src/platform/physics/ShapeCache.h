@@ -1,8 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -50,8 +50,13 @@ private:
     static constexpr std::size_t kKept = 64;
 
     // Bit for bit, so that not even the sign of a zero can tell a found shape from a new one.
+    // (memcpy, not std::bit_cast: the browser's C++ library has no bit_cast yet.)
     static bool same(float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
     }
     static bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
     static bool same(const PlaneTransform& a, const PlaneTransform& b) {

@@ -13,7 +13,9 @@
 
 #include "platform/log/Warn.h"
 #include "platform/prefs/Checkpointer.h"
+#include "platform/prefs/JournalMode.h"
 #include "platform/prefs/MoveAside.h"
+#include "platform/prefs/PersistSaves.h"
 
 namespace engine {
 
@@ -177,9 +179,9 @@ Opened inspect(sqlite3* db, bool& empty) {
 Opened configure(sqlite3* db, bool empty) {
     if (empty) sqlite3_exec(db, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr);
     std::string mode;
-    int rc = queryText(db, "PRAGMA journal_mode = WAL", mode);
+    int rc = queryText(db, kJournalPragma, mode);
     if (rc != SQLITE_OK) return failed(db, rc);
-    if (mode != "wal") {
+    if (mode != kJournalModeName) {
         return failed(db, Verdict::kUnusable, "it cannot keep a write-ahead log here");
     }
     // NORMAL in WAL mode syncs only during checkpoints: a commit is in the system's file cache,
@@ -284,6 +286,11 @@ fs::path homeFolder() {
 }  // namespace
 
 fs::path Prefs::defaultFile(std::string_view folder) {
+#if defined(__EMSCRIPTEN__)
+    // The page keeps its lasting storage (IndexedDB) at /saves and loads it before the game starts.
+    (void)folder;
+    return "/saves/prefs.sqlite";
+#endif
     fs::path base;
     // Relative paths are to be ignored, the freedesktop rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -380,7 +387,7 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
         return memory("Cannot use preferences file " + inQuotes(file) + " (" + error + ")" +
                       kNotSaved);
     }
-    prefs->startCheckpointer();
+    if (kWriteAheadLog) prefs->startCheckpointer();
     return prefs;
 }
 
@@ -633,6 +640,7 @@ bool Prefs::flush() {
     if (rc == SQLITE_OK) {
         pending_.clear();
         failureTold_ = false;
+        if (persistent()) persistSaves();
         return true;
     }
     // SQLite may or may not have rolled the transaction back by itself after a full disk.

@@ -1,4 +1,5 @@
 #include "platform/render/PictureHeader.h"
+#include "platform/core/Numbers.h"
 
 #include <cctype>
 #include <charconv>
@@ -69,7 +70,7 @@ std::optional<float> pixels(std::string_view s) {
     s = trim(s);
     if (s.ends_with("px")) s.remove_suffix(2);
     float v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = readNumber(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || end != s.data() + s.size() || !(v > 0) || v > 1e6f)
         return std::nullopt;
     return v;
@@ -81,7 +82,7 @@ std::optional<std::pair<float, float>> viewBoxSize(std::string_view s) {
     for (float& v : n) {
         while (!s.empty() && (space(s.front()) || s.front() == ','))
             s.remove_prefix(1);
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        const auto [end, ec] = readNumber(s.data(), s.data() + s.size(), v);
         if (ec != std::errc{}) return std::nullopt;
         s.remove_prefix(static_cast<std::size_t>(end - s.data()));
     }

@@ -131,6 +131,12 @@ fs::path executableFolder(const fs::path& executable) {
 fs::path findContentRoot(const fs::path& executable, const fs::path& override,
                          std::string_view installFolder) {
     if (!override.empty()) return override;
+#if defined(__EMSCRIPTEN__)
+    // The page's data file holds the content at one place.
+    (void)executable;
+    (void)installFolder;
+    return "/content";
+#endif
     std::error_code ec;
     if (!executable.empty()) {
         const fs::path folder = executableFolder(executable);

@@ -1,4 +1,6 @@
 #include "platform/services/ScoreStore.h"
+#include "platform/prefs/JournalMode.h"
+#include "platform/prefs/PersistSaves.h"
 
 #include <sqlite3.h>
 
@@ -62,7 +64,8 @@ std::unique_ptr<ScoreStore> ScoreStore::open(const std::filesystem::path& file,
     sqlite3_busy_timeout(db, 2000);
     std::string why;
     // Kept like the preferences: a report survives the process being killed, not a power cut.
-    bool ready = store->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", why);
+    const std::string settings = std::string(kJournalPragma) + "; PRAGMA synchronous=NORMAL;";
+    bool ready = store->exec(settings.c_str(), why);
     int version = -1;
     if (ready) {
         sqlite3_stmt* s = nullptr;
@@ -145,7 +148,10 @@ bool ScoreStore::add(std::string_view board, const ScoreRecord& record, std::str
         ok = insert.step() == SQLITE_DONE && trim.step() == SQLITE_DONE;
         if (!ok) error = sqlite3_errmsg(db_);
     }
-    if (ok && exec("COMMIT", error)) return true;
+    if (ok && exec("COMMIT", error)) {
+        persistSaves();
+        return true;
+    }
     std::string ignored;
     exec("ROLLBACK", ignored);
     return false;

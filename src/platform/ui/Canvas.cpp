@@ -110,8 +110,8 @@ void Canvas::onFrame() {
     for (const Handler& entry : handlers_) {
         PointerHandler* h = entry.handler.get();
         if (!h || !h->isActiveAndEnabled()) continue;
-        const std::span<const ScreenRect> covers(
-            blockers_.begin() + static_cast<std::ptrdiff_t>(entry.coveredFrom), blockers_.end());
+        const std::span<const ScreenRect> covers(blockers_.data() + entry.coveredFrom,
+                                                 blockers_.size() - entry.coveredFrom);
         h->handlePointers(PointerFrame{input.touches(), entry.hitArea, entry.interactable,
                                        screen.height, s, dt, covers});
     }

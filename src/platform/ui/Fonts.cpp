@@ -5,14 +5,9 @@
 #include <string>
 
 #include "platform/log/Warn.h"
+#include "platform/ui/FontFiles.h"
 
 namespace engine {
-
-namespace {
-// Installed by the fonts-dejavu-core package.
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}  // namespace
 
 Fonts& Fonts::instance() {
     static Fonts fonts;
@@ -38,7 +33,7 @@ TTF_Font* Fonts::font(int pixelSize, bool bold) {
         }
         started_ = true;
     }
-    const char* file = bold ? kBold : kRegular;
+    const char* file = bold ? FontFiles::bold : FontFiles::regular;
     TTF_Font* f = TTF_OpenFont(file, pixelSize);
     if (!f && !failed_) {
         warn("Fonts", std::string("no text: ") + file + ": " + TTF_GetError());

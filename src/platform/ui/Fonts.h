@@ -7,7 +7,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The interface's typeface, DejaVu Sans (regular and bold), from the system's font folder. Each
+// The interface's typeface, DejaVu Sans (regular and bold), from the files FontFiles names. Each
 // pixel size is opened once and shared by every label of the process; the font library starts on
 // first use and stops when the process ends. One thread uses it.
 class Fonts {
