@@ -1,9 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -11,12 +10,6 @@ namespace {
 
 CURLM* multiOf(void* multi) {
     return static_cast<CURLM*>(multi);
-}
-
-// libcurl wants its global set-up once per program, before any handle.
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -48,12 +41,14 @@ struct HttpClient::Transfer {
 HttpClient::HttpClient(HttpLimits limits) : limits_(std::move(limits)) {}
 
 HttpClient::~HttpClient() {
+    // Transfers and a multi handle exist only once the library has loaded.
+    const CurlLibrary* curl = transfers_.empty() && !multi_ ? nullptr : curlLibrary();
     for (auto& t : transfers_) {
-        curl_multi_remove_handle(multiOf(multi_), t->easy);
-        curl_easy_cleanup(t->easy);
+        curl->multi_remove_handle(multiOf(multi_), t->easy);
+        curl->easy_cleanup(t->easy);
         t->request->status_ = HttpRequest::Status::Failed;
     }
-    if (multi_) curl_multi_cleanup(multiOf(multi_));
+    if (multi_) curl->multi_cleanup(multiOf(multi_));
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
@@ -63,9 +58,9 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
         refused_.push_back(request);
         return request;
     }
-    initialiseCurlOnce();
-    if (!multi_) multi_ = curl_multi_init();
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    const CurlLibrary* curl = curlLibrary();
+    if (curl && !multi_) multi_ = curl->multi_init();
+    CURL* easy = multi_ ? curl->easy_init() : nullptr;
     if (!easy) {
         refused_.push_back(request);
         return request;
@@ -74,26 +69,26 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     transfer->easy = easy;
     transfer->request = request;
     transfer->cap = limits_.maxBodyBytes;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                      static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Once on https, a redirect to plain http would hand the reply to anyone on the way.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits_.extraCertificates.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, limits_.extraCertificates.c_str());
-    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+        curl->easy_setopt(easy, CURLOPT_CAINFO, limits_.extraCertificates.c_str());
+    if (curl->multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+        curl->easy_cleanup(easy);
         refused_.push_back(request);
         return request;
     }
@@ -102,8 +97,9 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::finish(Transfer& t, bool succeeded) {
-    curl_multi_remove_handle(multiOf(multi_), t.easy);
-    curl_easy_cleanup(t.easy);
+    const CurlLibrary* curl = curlLibrary();
+    curl->multi_remove_handle(multiOf(multi_), t.easy);
+    curl->easy_cleanup(t.easy);
     t.easy = nullptr;
     if (succeeded) {
         t.request->body_ = std::move(t.body);
@@ -122,17 +118,18 @@ void HttpClient::poll() {
     for (auto& t : transfers_) {
         if (t->request.use_count() == 1) finish(*t, false);
     }
+    const CurlLibrary* curl = curlLibrary();
     int running = 0;
-    curl_multi_perform(multiOf(multi_), &running);
+    curl->multi_perform(multiOf(multi_), &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
+    while (CURLMsg* message = curl->multi_info_read(multiOf(multi_), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         const auto found = std::find_if(transfers_.begin(), transfers_.end(),
                                         [&](auto& t) { return t->easy == message->easy_handle; });
         if (found == transfers_.end()) continue;
         Transfer& t = **found;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         const bool ok =
             message->data.result == CURLE_OK && !t.overflowed && status >= 200 && status < 300;
         finish(t, ok);

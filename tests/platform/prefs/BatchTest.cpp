@@ -151,9 +151,10 @@ TEST(PrefsBatch, AKillAtAnyStatementLeavesAllOrNone) {
 TEST(PrefsBatch, AFailedSaveStaysPendingAndIsToldOnce) {
     test::TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
+    bool diskFull = false;  // declared before the saves: their closing reads it
     auto prefs = openClean(file);
     ASSERT_TRUE(prefs->setInt("deaths", 1));
-    bool diskFull = true;
+    diskFull = true;
     prefs->setStatementHookForTests([&] { return !diskFull; });
 
     auto told = std::make_unique<engine::WarningCapture>();
@@ -202,8 +203,9 @@ TEST(PrefsBatch, ValuesPendingAtCloseAreSavedThen) {
     test::TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
     {
-        auto prefs = openClean(file);
+        // The hook reads the flag while the saves close, so the flag must outlive them.
         bool diskFull = true;
+        auto prefs = openClean(file);
         prefs->setStatementHookForTests([&] { return !diskFull; });
         engine::WarningCapture quiet;
         EXPECT_FALSE(prefs->setString("souls", "5"));
