@@ -40,3 +40,7 @@ foreach(library SDL2_image SDL2_ttf)
                           INTERFACE_LINK_LIBRARIES ${library}::${library}-static)
   endif()
 endforeach()
+# Emscripten leaves exceptions out unless asked (a throw would abort the page), and the game
+# answers broken content and replies by catching what its readers throw.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -108,8 +108,8 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
     const auto vmin = static_cast<float>(texture.top),
                vmax = static_cast<float>(texture.bottom + 1);
     const std::uint64_t* texels = texture.texels.data();
-    const std::uint32_t* packed = texture.packed.data();
 #if defined(__SSE2__)
+    const std::uint32_t* packed = texture.packed.data();
     const auto lane = [](std::uint32_t k) { return static_cast<short>(k); };
     const __m128i scale =
         _mm_setr_epi16(lane(kb), lane(kg), lane(kr), 0, lane(kb), lane(kg), lane(kr), 0);
