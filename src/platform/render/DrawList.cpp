@@ -1,0 +1,386 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/render/AdditiveFill.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t gNextIdentity = 1;
+DrawList* gRecording = nullptr;  // one frame is recorded at a time, on the one thread
+
+}  // namespace
+
+std::uint64_t newTextureIdentity() {
+    return gNextIdentity++;
+}
+
+SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    // The number rides in the texture's own user data, so it goes wherever the texture does.
+    if (texture)
+        SDL_SetTextureUserData(
+            texture, reinterpret_cast<void*>(static_cast<std::uintptr_t>(newTextureIdentity())));
+    return texture;
+}
+
+std::uint64_t textureIdentity(SDL_Texture* texture) {
+    return texture ? static_cast<std::uint64_t>(
+                         reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture)))
+                   : 0;
+}
+
+void destroyTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    if (gRecording) {
+        gRecording->retired_.push_back(texture);
+        return;
+    }
+    SDL_DestroyTexture(texture);
+}
+
+DrawList::~DrawList() {
+    if (gRecording == this) gRecording = nullptr;
+    for (SDL_Texture* t : retired_)
+        SDL_DestroyTexture(t);
+}
+
+template <class T>
+void DrawList::put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>,
+                  "only values without padding: frames are compared byte for byte");
+    putBytes(&value, sizeof value);
+}
+
+void DrawList::putBytes(const void* data, std::size_t bytes) {
+    const std::size_t at = recorded_.size();
+    recorded_.resize(at + bytes);
+    if (bytes) std::memcpy(recorded_.data() + at, data, bytes);
+}
+
+void DrawList::putOp(Op op) {
+    put(static_cast<std::uint8_t>(op));
+}
+
+// Floats are compared by their bits: a frame drawn from the same numbers is the same frame.
+namespace {
+std::uint32_t bits(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+std::uint64_t bits(double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+// A position on a whole pixel, cut toward zero as SDL's software renderer cuts it: that renderer
+// draws exactly what it drew from the unrounded number, and every other renderer now draws the
+// same picture. A position that moves by a hair (a world slowed almost to a stop behind a
+// pause) is then the same frame until it reaches the next pixel. Numbers too large to hold a
+// fraction, and NaN, pass as they are.
+float onPixel(float v) {
+    return std::fabs(v) < 8388608.0f ? std::trunc(v) : v;
+}
+std::uint64_t address(const void* p) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+}  // namespace
+
+void DrawList::putRect(const SDL_Rect* rect) {
+    put(static_cast<std::uint8_t>(rect != nullptr));
+    if (rect) {
+        put(rect->x);
+        put(rect->y);
+        put(rect->w);
+        put(rect->h);
+    }
+}
+
+bool DrawList::touch(std::uint64_t identity) {
+    if ((touchedCount_ + 1) * 2 > touched_.size()) {
+        // Grows while frames use more textures than ever before, then stays.
+        std::vector<Slot> old = std::move(touched_);
+        touched_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        touchedCount_ = 0;
+        for (const Slot& s : old) {
+            if (s.stamp == stamp_) touch(s.identity);
+        }
+    }
+    const std::size_t mask = touched_.size() - 1;
+    for (std::size_t i = (identity * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+        Slot& s = touched_[i];
+        if (s.stamp != stamp_) {
+            s = {identity, stamp_};
+            ++touchedCount_;
+            return true;
+        }
+        if (s.identity == identity) return false;
+    }
+}
+
+void DrawList::putTexture(SDL_Texture* texture) {
+    put(address(texture));
+    if (!texture) return;
+    const std::uint64_t identity = textureIdentity(texture);
+    put(identity);
+    if (identity == 0) {
+        unknownTexture_ = true;
+        return;
+    }
+    const bool first = touch(identity);
+    put(static_cast<std::uint8_t>(first));
+    if (!first) return;
+    // Its first use in this frame: the state it has now is the state the frame starts it with.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    put(r);
+    put(g);
+    put(b);
+    put(a);
+    put(static_cast<std::uint32_t>(mode));
+}
+
+void DrawList::begin(SDL_Renderer* renderer, std::uint64_t target, SDL_Surface* software, int width,
+                     int height) {
+    assert(!gRecording && "one frame is recorded at a time");
+    gRecording = this;
+    renderer_ = renderer;
+    software_ = software;
+    recorded_.clear();
+    unknownTexture_ = false;
+    touchedCount_ = 0;
+    if (++stamp_ == 0) {
+        // After four billion frames the stamps come round: clear once.
+        std::fill(touched_.begin(), touched_.end(), Slot{});
+        stamp_ = 1;
+    }
+    putOp(Op::Start);
+    put(address(renderer));
+    put(target);
+    put(address(software));
+    put(width);
+    put(height);
+    // What the last frame sent left behind is where this one starts.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer, &drawBlend_);
+    put(r);
+    put(g);
+    put(b);
+    put(a);
+    put(static_cast<std::uint32_t>(drawBlend_));
+    SDL_Rect clip{}, viewport{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderGetViewport(renderer, &viewport);
+    width_ = width;
+    height_ = height;
+    viewWidth_ = static_cast<float>(viewport.w);
+    viewHeight_ = static_cast<float>(viewport.h);
+    putRect(clipped ? &clip : nullptr);
+    putRect(&viewport);
+}
+
+void DrawList::forget() {
+    sentValid_ = false;
+}
+
+bool DrawList::end(bool force) {
+    assert(gRecording == this);
+    gRecording = nullptr;
+    const bool same = !force && sentValid_ && !unknownTexture_ && recorded_ == sent_;
+    if (!same) {
+        replay();
+        std::swap(recorded_, sent_);
+        sentValid_ = !unknownTexture_;
+    }
+    for (SDL_Texture* t : retired_)
+        SDL_DestroyTexture(t);
+    retired_.clear();
+    renderer_ = nullptr;
+    return !same;
+}
+
+bool DrawList::outside(float left, float top, float right, float bottom) const {
+    // A pixel's width to spare on every side: no renderer draws that far past a shape's box.
+    return right < -1 || bottom < -1 || left > viewWidth_ + 1 || top > viewHeight_ + 1;
+}
+
+void DrawList::setViewport(const SDL_Rect* rect) {
+    viewWidth_ = static_cast<float>(rect ? rect->w : width_);
+    viewHeight_ = static_cast<float>(rect ? rect->h : height_);
+    putOp(Op::Viewport);
+    putRect(rect);
+}
+
+void DrawList::setClipRect(const SDL_Rect* rect) {
+    putOp(Op::Clip);
+    putRect(rect);
+}
+
+void DrawList::setDrawColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    putOp(Op::DrawColor);
+    put(r);
+    put(g);
+    put(b);
+    put(a);
+}
+
+void DrawList::setDrawBlendMode(SDL_BlendMode mode) {
+    putOp(Op::DrawBlend);
+    put(static_cast<std::uint32_t>(mode));
+    drawBlend_ = mode;
+}
+
+void DrawList::clear() {
+    putOp(Op::Clear);
+}
+
+void DrawList::fillRect(const SDL_Rect* rect) {
+    putOp(Op::FillRect);
+    putRect(rect);
+}
+
+void DrawList::fillRects(const SDL_Rect* rects, int count) {
+    putOp(Op::FillRects);
+    put(count);
+    for (int i = 0; i < count; ++i)
+        putRect(&rects[i]);
+}
+
+void DrawList::setTextureColorMod(SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b) {
+    putOp(Op::TextureColor);
+    putTexture(texture);
+    put(r);
+    put(g);
+    put(b);
+}
+
+void DrawList::setTextureAlphaMod(SDL_Texture* texture, Uint8 a) {
+    putOp(Op::TextureAlpha);
+    putTexture(texture);
+    put(a);
+}
+
+void DrawList::setTextureBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
+    putOp(Op::TextureBlend);
+    putTexture(texture);
+    put(static_cast<std::uint32_t>(mode));
+}
+
+void DrawList::copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+    putOp(Op::Copy);
+    putTexture(texture);
+    putRect(src);
+    putRect(dst);
+}
+
+void DrawList::copyEx(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst, double angle,
+                      SDL_RendererFlip flip) {
+    putOp(Op::CopyEx);
+    putTexture(texture);
+    putRect(src);
+    putRect(dst);
+    put(bits(angle));
+    put(static_cast<std::uint32_t>(flip));
+}
+
+void DrawList::copyExF(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
+                       double angle, SDL_RendererFlip flip) {
+    // Turned, a picture reaches at most half its diagonal from its centre.
+    if (dst) {
+        const float cx = dst->x + dst->w * 0.5f, cy = dst->y + dst->h * 0.5f;
+        const float reach = angle == 0 ? 0 : std::hypot(dst->w, dst->h) * 0.5f;
+        const float hw = angle == 0 ? std::fabs(dst->w) * 0.5f : reach;
+        const float hh = angle == 0 ? std::fabs(dst->h) * 0.5f : reach;
+        if (outside(cx - hw, cy - hh, cx + hw, cy + hh)) return;
+    }
+    putOp(Op::CopyExF);
+    putTexture(texture);
+    putRect(src);
+    put(static_cast<std::uint8_t>(dst != nullptr));
+    if (dst) {
+        put(bits(onPixel(dst->x)));
+        put(bits(onPixel(dst->y)));
+        put(bits(onPixel(dst->w)));
+        put(bits(onPixel(dst->h)));
+    }
+    put(bits(angle));
+    put(static_cast<std::uint32_t>(flip));
+}
+
+void DrawList::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
+                        const int* indices, int indexCount) {
+    if (count > 0) {
+        float left = vertices[0].position.x, right = left;
+        float top = vertices[0].position.y, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, vertices[i].position.x);
+            right = std::max(right, vertices[i].position.x);
+            top = std::min(top, vertices[i].position.y);
+            bottom = std::max(bottom, vertices[i].position.y);
+        }
+        if (outside(left, top, right, bottom)) return;
+    }
+    putOp(Op::Geometry);
+    putTexture(texture);
+    put(count);
+    put(indexCount);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        put(bits(onPixel(v.position.x)));
+        put(bits(onPixel(v.position.y)));
+        put(v.color.r);
+        put(v.color.g);
+        put(v.color.b);
+        put(v.color.a);
+        put(bits(v.tex_coord.x));
+        put(bits(v.tex_coord.y));
+    }
+    putBytes(indices, sizeof(int) * static_cast<std::size_t>(std::max(0, indexCount)));
+}
+
+void DrawList::geometryRaw(SDL_Texture* texture, const float* xy, const SDL_Color* colors,
+                           const float* uv, int count, const int* indices, int indexCount) {
+    putOp(Op::GeometryRaw);
+    putTexture(texture);
+    put(count);
+    put(indexCount);
+    const auto n = static_cast<std::size_t>(std::max(0, count));
+    for (std::size_t i = 0; i < 2 * n; ++i)
+        put(bits(onPixel(xy[i])));
+    putBytes(colors, sizeof(SDL_Color) * n);
+    putBytes(uv, sizeof(float) * 2 * n);
+    putBytes(indices, sizeof(int) * static_cast<std::size_t>(std::max(0, indexCount)));
+}
+
+void DrawList::flush() {
+    putOp(Op::Flush);
+}
+
+void DrawList::fillAdditive(const detail::AdditiveTexture& texture, std::uint64_t identity,
+                            const Vec2 px[4], Color tint) {
+    putOp(Op::Fill);
+    put(address(&texture));
+    put(identity);
+    for (int i = 0; i < 4; ++i) {
+        put(bits(px[i].x));
+        put(bits(px[i].y));
+    }
+    const detail::AdditiveTint k = detail::additiveTint(tint);
+    put(k.b);
+    put(k.g);
+    put(k.r);
+}
+
+}  // namespace engine
