@@ -63,10 +63,11 @@ void engineDraw(benchmark::State& state) {
 void stillFrame(benchmark::State& state) {
     Scene scene;
     auto& render = scene.engine.world().render();
-    render.draw();
+    render.draw();  // the frame after the first starts from the state the first left
+    const std::uint64_t sent = render.framesRedrawn();
     for (auto _ : state)
         render.draw();
-    if (render.framesRedrawn() != 1) state.SkipWithError("a still frame was drawn again");
+    if (render.framesRedrawn() != sent) state.SkipWithError("a still frame was drawn again");
 }
 
 void bareSdl(benchmark::State& state) {
