@@ -191,10 +191,6 @@ void DrawList::begin(SDL_Renderer* renderer, std::uint64_t target, SDL_Surface* 
     putRect(&viewport);
 }
 
-void DrawList::forget() {
-    sentValid_ = false;
-}
-
 bool DrawList::end(bool force) {
     assert(gRecording == this);
     gRecording = nullptr;

@@ -34,6 +34,12 @@ void destroyTexture(SDL_Texture* texture);
 // and viewport, and each texture's colour, alpha and blend mode where the frame first uses it.
 // A texture is known by its number, so new pixels at an old address are a change.
 //
+// Positions are recorded on whole pixels, cut toward zero as SDL's software renderer cuts them
+// itself (so it draws what it drew from the unrounded numbers, and other renderers draw the
+// same), and the additive fill's tint as the 256ths the fill works in: a world creeping by a
+// hair a frame is the same frame until something reaches the next pixel. A shape whose box lies
+// wholly outside the viewport is left out, being no part of the picture.
+//
 // Its buffers are kept from frame to frame: a steady frame allocates nothing.
 class DrawList {
 public:
@@ -54,8 +60,6 @@ public:
     // this returns false; otherwise it is replayed into the renderer and becomes the one last
     // sent. Textures destroyed while recording go now.
     bool end(bool force);
-    // The next frame is sent whatever it holds (the target's pixels are not to be trusted).
-    void forget();
 
     // The renderer's state, as SDL's calls of the same names.
     void setViewport(const SDL_Rect* rect);
