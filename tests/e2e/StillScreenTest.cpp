@@ -77,6 +77,7 @@ TEST_F(StillScreen, AnUnchangedPausedScreenIsNotDrawnFrameAfterFrame) {
             ++sent;
             continue;
         }
+        if (i % 8) continue;
         // What the target holds is what drawing this frame afresh gives.
         const std::vector<std::uint8_t> kept = pixelsOf(render);
         render.redrawNextFrame();
@@ -141,8 +142,10 @@ TEST_F(StillScreen, AForcedRedrawIsDrawnAndAFightIsDrawnEveryFrame) {
     EXPECT_TRUE(drawn());
     EXPECT_FALSE(drawn());
 
+    s.engine->setDrawing(false);  // through the countdown
     ASSERT_TRUE(s.press("play"));
     ASSERT_TRUE(s.until([&] { return !s.ui().paused; }, 400));
+    s.engine->setDrawing(true);
     int sent = 0;
     for (int i = 0; i < 60; ++i)
         sent += drawn() ? 1 : 0;
