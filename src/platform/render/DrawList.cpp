@@ -80,14 +80,32 @@ std::uint64_t bits(double d) {
     std::memcpy(&b, &d, sizeof b);
     return b;
 }
-// A position on a whole pixel, cut toward zero as SDL's software renderer cuts it: that renderer
-// draws exactly what it drew from the unrounded number, and every other renderer now draws the
-// same picture. A position that moves by a hair (a world slowed almost to a stop behind a
-// pause) is then the same frame until it reaches the next pixel. Numbers too large to hold a
-// fraction, and NaN, pass as they are.
+// A position cut to a whole pixel toward zero, as SDL's software renderer cuts every corner of a
+// triangle and every side of a copied rectangle. Numbers too large to hold a fraction, and NaN,
+// stay as they are.
 float onPixel(float v) {
     return std::fabs(v) < 8388608.0f ? std::trunc(v) : v;
 }
+
+// Whether either triangle of a quad (corners 0 1 2 3, drawn as 0 1 2 and 0 2 3) has its sides
+// along the axes: no more than two x's and two y's among its corners. SDL's software renderer
+// takes such a pair as an upright rectangle sized from the unrounded corners (wherever the
+// second triangle's last corner lies), and any other triangle corner by corner on whole pixels.
+bool alongTheAxes(const float x[4], const float y[4]) {
+    const auto two = [](float a, float b, float c) { return a == b || b == c || a == c; };
+    return (two(x[0], x[1], x[2]) && two(y[0], y[1], y[2])) ||
+           (two(x[0], x[2], x[3]) && two(y[0], y[2], y[3]));
+}
+
+bool quadOrder(const int* indices, int indexCount, int count) {
+    if (count <= 0 || count % 4 != 0 || indexCount != count / 4 * 6) return false;
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] != i / 6 * 4 + kOrder[i % 6]) return false;
+    }
+    return true;
+}
+
 std::uint64_t address(const void* p) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
 }
@@ -100,6 +118,17 @@ void DrawList::putRect(const SDL_Rect* rect) {
         put(rect->y);
         put(rect->w);
         put(rect->h);
+    }
+}
+
+void DrawList::putPosition(float v, bool exact) {
+    if (cuts_) {
+        // Drawn from the number itself; compared as the renderer will take it.
+        exact_.push_back(v);
+        put(bits(exact ? v : onPixel(v)));
+    } else {
+        // Any other renderer draws the number as it is given: it is given on a whole pixel.
+        put(bits(onPixel(v)));
     }
 }
 
@@ -156,7 +185,10 @@ void DrawList::begin(SDL_Renderer* renderer, std::uint64_t target, SDL_Surface* 
     gRecording = this;
     renderer_ = renderer;
     software_ = software;
+    SDL_RendererInfo info{};
+    cuts_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     recorded_.clear();
+    exact_.clear();
     unknownTexture_ = false;
     touchedCount_ = 0;
     if (++stamp_ == 0) {
@@ -168,6 +200,7 @@ void DrawList::begin(SDL_Renderer* renderer, std::uint64_t target, SDL_Surface* 
     put(address(renderer));
     put(target);
     put(address(software));
+    put(static_cast<std::uint8_t>(cuts_));
     put(width);
     put(height);
     // What the last frame sent left behind is where this one starts.
@@ -306,10 +339,10 @@ void DrawList::copyExF(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRec
     putRect(src);
     put(static_cast<std::uint8_t>(dst != nullptr));
     if (dst) {
-        put(bits(onPixel(dst->x)));
-        put(bits(onPixel(dst->y)));
-        put(bits(onPixel(dst->w)));
-        put(bits(onPixel(dst->h)));
+        putPosition(dst->x, false);
+        putPosition(dst->y, false);
+        putPosition(dst->w, false);
+        putPosition(dst->h, false);
     }
     put(bits(angle));
     put(static_cast<std::uint32_t>(flip));
@@ -332,10 +365,18 @@ void DrawList::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int co
     putTexture(texture);
     put(count);
     put(indexCount);
+    bool exact = count != 4 || !quadOrder(indices, indexCount, count);
+    if (!exact) {
+        const float x[4] = {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x,
+                            vertices[3].position.x};
+        const float y[4] = {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y,
+                            vertices[3].position.y};
+        exact = alongTheAxes(x, y);
+    }
     for (int i = 0; i < count; ++i) {
         const SDL_Vertex& v = vertices[i];
-        put(bits(onPixel(v.position.x)));
-        put(bits(onPixel(v.position.y)));
+        putPosition(v.position.x, exact);
+        putPosition(v.position.y, exact);
         put(v.color.r);
         put(v.color.g);
         put(v.color.b);
@@ -353,8 +394,20 @@ void DrawList::geometryRaw(SDL_Texture* texture, const float* xy, const SDL_Colo
     put(count);
     put(indexCount);
     const auto n = static_cast<std::size_t>(std::max(0, count));
-    for (std::size_t i = 0; i < 2 * n; ++i)
-        put(bits(onPixel(xy[i])));
+    const bool quads = quadOrder(indices, indexCount, count);
+    for (std::size_t q = 0; q < n; q += 4) {
+        const std::size_t corners = std::min<std::size_t>(4, n - q);
+        float x[4] = {}, y[4] = {};
+        for (std::size_t i = 0; i < corners; ++i) {
+            x[i] = xy[2 * (q + i)];
+            y[i] = xy[2 * (q + i) + 1];
+        }
+        const bool exact = !quads || alongTheAxes(x, y);
+        for (std::size_t i = 0; i < corners; ++i) {
+            putPosition(x[i], exact);
+            putPosition(y[i], exact);
+        }
+    }
     putBytes(colors, sizeof(SDL_Color) * n);
     putBytes(uv, sizeof(float) * 2 * n);
     putBytes(indices, sizeof(int) * static_cast<std::size_t>(std::max(0, indexCount)));

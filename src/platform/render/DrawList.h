@@ -34,11 +34,13 @@ void destroyTexture(SDL_Texture* texture);
 // and viewport, and each texture's colour, alpha and blend mode where the frame first uses it.
 // A texture is known by its number, so new pixels at an old address are a change.
 //
-// Positions are recorded on whole pixels, cut toward zero as SDL's software renderer cuts them
-// itself (so it draws what it drew from the unrounded numbers, and other renderers draw the
-// same), and the additive fill's tint as the 256ths the fill works in: a world creeping by a
-// hair a frame is the same frame until something reaches the next pixel. A shape whose box lies
-// wholly outside the viewport is left out, being no part of the picture.
+// Positions count as the renderer takes them, so that a world creeping by a hair a frame (a
+// pause slows it to a ten-thousandth) is the same frame until something reaches the next pixel.
+// SDL's software renderer cuts them to whole pixels itself: it is given the numbers as they are
+// and they are compared cut as it cuts them (except the corners of a pair of triangles it takes
+// for an upright rectangle, which it sizes from the unrounded numbers). Any other renderer is
+// given them on whole pixels. The additive fill's tint counts as the 256ths the fill works in.
+// A shape whose box lies wholly outside the viewport is left out, being no part of the picture.
 //
 // Its buffers are kept from frame to frame: a steady frame allocates nothing.
 class DrawList {
@@ -127,6 +129,8 @@ private:
     // The texture's pointer and number, and its state where the frame first uses it.
     void putTexture(SDL_Texture* texture);
     void putBytes(const void* data, std::size_t bytes);
+    // A position: compared as the renderer takes it (`exact`: as it is) and drawn as given.
+    void putPosition(float v, bool exact);
     bool touch(std::uint64_t identity);
     // Whether a shape within this box (viewport pixels) would miss every pixel of the
     // viewport: such a shape is left out, being no part of the picture. NaN is never outside.
@@ -140,6 +144,10 @@ private:
     float viewWidth_ = 0, viewHeight_ = 0;  // the viewport's
     std::vector<std::uint8_t> recorded_;    // this frame
     std::vector<std::uint8_t> sent_;        // the frame last sent to the renderer
+    // The positions of this frame as given, where the compared bytes hold them cut: what a
+    // renderer that cuts them itself is handed.
+    std::vector<float> exact_;
+    bool cuts_ = false;  // the renderer is SDL's software one
     bool sentValid_ = false;
     bool unknownTexture_ = false;  // a texture without a number was drawn: always send
     // The textures this frame has used, by number: open addressing, a slot holding a number

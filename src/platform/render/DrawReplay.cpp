@@ -11,8 +11,10 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes)
-        : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    // `exact`, where the renderer is handed positions as they were given rather than as they are
+    // compared.
+    Reader(const std::vector<std::uint8_t>& bytes, const std::vector<float>* exact)
+        : at_(bytes.data()), end_(bytes.data() + bytes.size()), exact_(exact) {}
     bool done() const { return at_ >= end_; }
 
     template <class T>
@@ -28,6 +30,10 @@ public:
         float f = 0;
         std::memcpy(&f, &b, sizeof f);
         return f;
+    }
+    float getPosition() {
+        const float compared = getFloat();
+        return exact_ ? (*exact_)[nextExact_++] : compared;
     }
     double getDouble() {
         const auto b = get<std::uint64_t>();
@@ -66,19 +72,21 @@ public:
 private:
     const std::uint8_t* at_;
     const std::uint8_t* end_;
+    const std::vector<float>* exact_;
+    std::size_t nextExact_ = 0;
 };
 
 }  // namespace
 
 void DrawList::replay() {
     SDL_Renderer* r = renderer_;
-    Reader in(recorded_);
+    Reader in(recorded_, cuts_ ? &exact_ : nullptr);
     SDL_Rect a{}, b{};
     while (!in.done()) {
         switch (static_cast<Op>(in.get<std::uint8_t>())) {
             case Op::Start:
                 // The frame's starting state was read from the renderer: nothing to set.
-                in.take(8 + 8 + 8 + 4 + 4 + 4 + 4);
+                in.take(8 + 8 + 8 + 1 + 4 + 4 + 4 + 4);
                 in.getRect(a);
                 in.getRect(b);
                 break;
@@ -147,10 +155,10 @@ void DrawList::replay() {
                 SDL_FRect dst{};
                 const bool hasDst = in.get<std::uint8_t>() != 0;
                 if (hasDst) {
-                    dst.x = in.getFloat();
-                    dst.y = in.getFloat();
-                    dst.w = in.getFloat();
-                    dst.h = in.getFloat();
+                    dst.x = in.getPosition();
+                    dst.y = in.getPosition();
+                    dst.w = in.getPosition();
+                    dst.h = in.getPosition();
                 }
                 const double angle = in.getDouble();
                 const auto flip = static_cast<SDL_RendererFlip>(in.get<std::uint32_t>());
@@ -163,8 +171,8 @@ void DrawList::replay() {
                 // A vertex is recorded as its fields, without the struct's padding.
                 vertices_.resize(static_cast<std::size_t>(count));
                 for (SDL_Vertex& v : vertices_) {
-                    v.position.x = in.getFloat();
-                    v.position.y = in.getFloat();
+                    v.position.x = in.getPosition();
+                    v.position.y = in.getPosition();
                     v.color.r = in.get<Uint8>();
                     v.color.g = in.get<Uint8>();
                     v.color.b = in.get<Uint8>();
@@ -182,14 +190,14 @@ void DrawList::replay() {
                 SDL_Texture* t = in.getTexture();
                 const int count = in.get<int>(), indexCount = in.get<int>();
                 const auto n = static_cast<std::size_t>(count);
-                const std::uint8_t* xy = in.take(sizeof(float) * 2 * n);
+                floats_.resize(4 * n);
+                for (std::size_t i = 0; i < 2 * n; ++i)
+                    floats_[i] = in.getPosition();
                 const std::uint8_t* colors = in.take(sizeof(SDL_Color) * n);
                 const std::uint8_t* uv = in.take(sizeof(float) * 2 * n);
                 const std::uint8_t* indices =
                     in.take(sizeof(int) * static_cast<std::size_t>(indexCount));
                 // The bytes are copied out whole: the buffer promises no float's alignment.
-                floats_.resize(4 * n);
-                std::memcpy(floats_.data(), xy, sizeof(float) * 2 * n);
                 std::memcpy(floats_.data() + 2 * n, uv, sizeof(float) * 2 * n);
                 colors_.resize(n);
                 std::memcpy(colors_.data(), colors, sizeof(SDL_Color) * n);

@@ -195,9 +195,8 @@ TEST_F(StillFrame, AFrameLeftUnsentHasThePixelsADrawingOfItGives) {
     EXPECT_LT(unsent, 120) << "and yet it moves";
 }
 
-// Positions go to SDL on whole pixels, cut toward zero: the software renderer draws from them
-// exactly what it draws from the unrounded numbers.
-TEST(DrawList, WholePixelPositionsGiveTheSoftwareRenderersOwnPicture) {
+// Replayed, a frame is the same calls with the same numbers: fractional, off the image, mirrored.
+TEST(DrawList, ARecordedFrameDrawsWhatDrawingStraightToSdlDraws) {
     constexpr int kSize = 200;
     engine::RenderTarget direct = engine::RenderTarget::offscreen(kSize, kSize);
     engine::RenderTarget listed = engine::RenderTarget::offscreen(kSize, kSize);
