@@ -96,11 +96,9 @@ void Window::toggleFullscreen() {
 
 void Window::present() {
     if (std::exchange(presentation_.unchanged, false)) {
-        ++unchanged_;
         pacer_->waitUnpresented();
         return;
     }
-    ++presented_;
     SDL_RenderPresent(renderer_);
     pacer_->wait();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +48,6 @@ public:
     // that was not drawn, being the one already shown, is not presented: no vsync holds it, so
     // the window sleeps until the display's next frame is due.
     void present();
-    // Frames presented, and frames left as they were.
-    std::uint64_t framesPresented() const { return presented_; }
-    std::uint64_t framesUnchanged() const { return unchanged_; }
     // Whether vsync was asked for and the driver says it gives it.
     bool vsyncGranted() const { return vsync_; }
     void toggleFullscreen();
@@ -69,7 +65,6 @@ private:
     bool vsync_ = false;
     std::unique_ptr<FramePacer> pacer_;
     Presentation presentation_;
-    std::uint64_t presented_ = 0, unchanged_ = 0;
     bool open_ = true;
     bool mouseDown_ = false;
 };
