@@ -45,6 +45,15 @@ void destroyTexture(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
+// Room made once for a fight's frame several times over, and for the few pictures of labels
+// whose text changes while a frame is recorded: the frames of a fight allocate nothing.
+DrawList::DrawList() {
+    recorded_.reserve(64 * 1024);
+    sent_.reserve(64 * 1024);
+    exact_.reserve(4096);
+    retired_.reserve(16);
+}
+
 DrawList::~DrawList() {
     if (gRecording == this) gRecording = nullptr;
     for (SDL_Texture* t : retired_)
@@ -187,6 +196,15 @@ void DrawList::begin(SDL_Renderer* renderer, std::uint64_t target, SDL_Surface* 
     software_ = software;
     SDL_RendererInfo info{};
     cuts_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // Past that, room for several times the largest frame so far, made here rather than
+    // mid-frame, so that a frame drawing more shapes than any before seldom allocates.
+    largest_ = std::max(largest_, sent_.size());
+    largestExact_ = std::max(largestExact_, exact_.size());
+    const auto roomy = [](auto& v, std::size_t largest) {
+        if (v.capacity() < largest + largest / 2) v.reserve(4 * largest);
+    };
+    roomy(recorded_, largest_);
+    roomy(exact_, largestExact_);
     recorded_.clear();
     exact_.clear();
     unknownTexture_ = false;

@@ -45,7 +45,7 @@ void destroyTexture(SDL_Texture* texture);
 // Its buffers are kept from frame to frame: a steady frame allocates nothing.
 class DrawList {
 public:
-    DrawList() = default;
+    DrawList();
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
     ~DrawList();
@@ -147,7 +147,8 @@ private:
     // The positions of this frame as given, where the compared bytes hold them cut: what a
     // renderer that cuts them itself is handed.
     std::vector<float> exact_;
-    bool cuts_ = false;  // the renderer is SDL's software one
+    bool cuts_ = false;                           // the renderer is SDL's software one
+    std::size_t largest_ = 0, largestExact_ = 0;  // the most either has held
     bool sentValid_ = false;
     bool unknownTexture_ = false;  // a texture without a number was drawn: always send
     // The textures this frame has used, by number: open addressing, a slot holding a number
