@@ -72,8 +72,11 @@ void drawing(benchmark::State& state, bool lightning) {
     scene.engine.setDrawing(false);
     scene.engine.step();
     auto& render = scene.engine.world().render();
-    for (auto _ : state)
+    // Sent every time, as a fight's frames are: what is measured is the drawing.
+    for (auto _ : state) {
+        render.redrawNextFrame();
         render.draw();
+    }
 }
 
 void logicWithout(benchmark::State& state) {

@@ -48,11 +48,26 @@ struct Scene {
     }
 };
 
+// The scene stands still, so each frame is sent as if it had changed: this is the cost of
+// drawing it.
 void engineDraw(benchmark::State& state) {
     Scene scene;
     auto& render = scene.engine.world().render();
+    for (auto _ : state) {
+        render.redrawNextFrame();
+        render.draw();
+    }
+}
+
+// The same still scene left to itself: recorded, found equal to the frame sent, not sent.
+void stillFrame(benchmark::State& state) {
+    Scene scene;
+    auto& render = scene.engine.world().render();
+    render.draw();  // the frame after the first starts from the state the first left
+    const std::uint64_t sent = render.framesRedrawn();
     for (auto _ : state)
         render.draw();
+    if (render.framesRedrawn() != sent) state.SkipWithError("a still frame was drawn again");
 }
 
 void bareSdl(benchmark::State& state) {
@@ -94,12 +109,16 @@ void bareSdl(benchmark::State& state) {
 
 BENCHMARK(engineDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(bareSdl)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(stillFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void summary(const benchsupport::MedianReporter& r) {
     const double e = r.median("engineDraw"), b = r.median("bareSdl");
     if (e < 0 || b <= 0) return;
     std::printf("1000 sprites: engine %.0f us, bare SDL %.0f us, ratio %.2f (target <= 1.25)\n", e,
                 b, e / b);
+    const double s = r.median("stillFrame");
+    if (s > 0)
+        std::printf("the same frame unchanged, not sent: %.0f us, %.3f of drawing it\n", s, s / e);
 }
 
 }  // namespace

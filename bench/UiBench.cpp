@@ -62,14 +62,19 @@ void EmptyCanvas(benchmark::State& state) {
     engine::Engine engine{engine::EngineSettings{}};
     engine.world().createObject("Canvas").addComponent<engine::Canvas>();
     engine.step();
-    for (auto _ : state)
+    for (auto _ : state) {
+        engine.world().render().redrawNextFrame();
         engine.step();
+    }
 }
 
 void UnchangedLabels(benchmark::State& state) {
     LabelScreen screen;
-    for (auto _ : state)
+    // Drawn every frame even so: the figure is a frame that draws its labels.
+    for (auto _ : state) {
+        screen.engine.world().render().redrawNextFrame();
         screen.engine.step();
+    }
     if (screen.labels.front()->renderCount() != 1) state.SkipWithError("labels rendered again");
 }
 

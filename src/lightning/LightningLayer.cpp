@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -32,11 +33,11 @@ void addBolt(engine::QuadBatch& batch, const LightningBolt* bolt, const engine::
 
 }  // namespace
 
-void LightningLayer::drawScreen(SDL_Renderer* renderer, std::uint64_t target,
+void LightningLayer::drawScreen(engine::DrawList& list, std::uint64_t target,
                                 engine::Vec2 screenSize) {
     const engine::Camera* camera = owner_.lightningCam.get();
     if (!camera || !camera->isActiveAndEnabled()) return;
-    const engine::DrawContext ctx{renderer, target, camera, screenSize.x, screenSize.y};
+    const engine::DrawContext ctx{&list, target, camera, screenSize.x, screenSize.y};
     const auto mask = static_cast<unsigned>(camera->cullingMask);
     batch_.clear();
     for (const engine::Ref<BranchLightning>& branch : owner_.branchesObj) {
@@ -47,6 +48,5 @@ void LightningLayer::drawScreen(SDL_Renderer* renderer, std::uint64_t target,
     }
     for (const engine::Ref<LightningBolt>& bolt : owner_.activeBoltsObj)
         addBolt(batch_, bolt.get(), ctx, mask);
-    const engine::RenderTarget& drawn = owner_.world().render().target();
-    batch_.draw(ctx, drawn.renderer() == renderer ? drawn.surface() : nullptr);
+    batch_.draw(ctx, list.software());
 }

@@ -16,7 +16,7 @@ class DemoScript;
 class LightningLayer : public engine::ScreenLayer {
 public:
     explicit LightningLayer(const DemoScript& owner) : owner_(owner) {}
-    void drawScreen(SDL_Renderer* renderer, std::uint64_t target, engine::Vec2 screenSize) override;
+    void drawScreen(engine::DrawList& list, std::uint64_t target, engine::Vec2 screenSize) override;
     int screenOrder() const override { return std::numeric_limits<int>::min(); }
 
 private:

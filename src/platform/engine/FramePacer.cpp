@@ -32,6 +32,19 @@ bool FramePacer::paces(Clock::time_point now) {
     return engaged_;
 }
 
+FramePacer::Clock::time_point FramePacer::nextUnpresentedDue(Clock::time_point due,
+                                                             Clock::time_point now,
+                                                             Clock::duration period) {
+    const Clock::time_point next = nextDue(due, now, period);
+    return next > now ? next : now + period;
+}
+
+void FramePacer::waitUnpresented() {
+    const Clock::time_point now = Clock::now();
+    due_ = nextUnpresentedDue(due_, now, period_);
+    std::this_thread::sleep_until(due_);
+}
+
 void FramePacer::wait() {
     const Clock::time_point now = Clock::now();
     if (!paces(now)) return;

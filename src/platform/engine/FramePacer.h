@@ -29,6 +29,13 @@ public:
 
     // Sleeps, after a frame has been presented, until the next one is due.
     void wait();
+    // Sleeps, after a frame that was not presented (it was the one already shown), until the
+    // next one is due, whoever paces presented frames: no present waited for the display.
+    void waitUnpresented();
+    // When the frame after one left unpresented at `now` may start: as nextDue, except that a
+    // count started afresh waits a whole period, so a still screen never runs unpaced.
+    static Clock::time_point nextUnpresentedDue(Clock::time_point due, Clock::time_point now,
+                                                Clock::duration period);
 
     Clock::duration period() const { return period_; }
 

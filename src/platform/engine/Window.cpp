@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/SystemMessages.h"
 #include "platform/input/Input.h"
@@ -66,8 +67,10 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
-RenderTarget Window::target() const {
-    return RenderTarget::window(window_, renderer_);
+RenderTarget Window::target() {
+    // Whatever drew into the renderer before, the first frame drawn now must reach it.
+    presentation_.redraw = true;
+    return RenderTarget::window(window_, renderer_, &presentation_);
 }
 
 Vec2 Window::drawableSize() const {
@@ -92,6 +95,10 @@ void Window::toggleFullscreen() {
 }
 
 void Window::present() {
+    if (std::exchange(presentation_.unchanged, false)) {
+        pacer_->waitUnpresented();
+        return;
+    }
     SDL_RenderPresent(renderer_);
     // The browser calls each frame at the display's rate by itself, and a wait here would hold
     // up its page.
@@ -210,6 +217,23 @@ bool padKeyFor(Uint8 button, Key& key) {
     }
 }
 
+// After these the window's pixels may not be the frame last presented.
+bool redrawsAfter(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Finger ids are large numbers; the game wants small ones, and the mouse is touch 0.
 int fingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(static_cast<Uint64>(id) % 1000);
@@ -224,6 +248,7 @@ void Window::handle(const SDL_Event& e, Input& input) {
             open_ = false;
             break;
         case SDL_WINDOWEVENT:
+            if (redrawsAfter(e.window.event)) presentation_.redraw = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 input.queueAppEvent(AppEvent::FocusLost);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -238,6 +263,10 @@ void Window::handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             input.queueAppEvent(AppEvent::EnteredForeground);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            presentation_.redraw = true;
             break;
         case SDL_APP_LOWMEMORY:
             input.queueAppEvent(AppEvent::LowMemory);

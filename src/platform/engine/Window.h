@@ -38,13 +38,15 @@ public:
     Window& operator=(const Window&) = delete;
 
     // A drawing target for the render system; the window keeps owning the renderer.
-    RenderTarget target() const;
+    RenderTarget target();
     // Pixels of the drawable area (more than the window's size on a high-DPI screen).
     Vec2 drawableSize() const;
 
     // Hands every pending event to `input`. False once the player has closed the window.
     bool pumpEvents(Input& input);
-    // Shows the frame drawn; without vsync, waits until the display's next frame is due.
+    // Shows the frame drawn; without vsync, waits until the display's next frame is due. A frame
+    // that was not drawn, being the one already shown, is not presented: no vsync holds it, so
+    // the window sleeps until the display's next frame is due.
     void present();
     // Whether vsync was asked for and the driver says it gives it.
     bool vsyncGranted() const { return vsync_; }
@@ -62,6 +64,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     std::unique_ptr<FramePacer> pacer_;
+    Presentation presentation_;
     bool open_ = true;
     bool mouseDown_ = false;
 };

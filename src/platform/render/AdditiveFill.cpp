@@ -74,8 +74,17 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out) {
     return true;
 }
 
+AdditiveTint additiveTint(Color tint) {
+    return {factor(tint.b, tint.a), factor(tint.g, tint.a), factor(tint.r, tint.a)};
+}
+
 void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2 px[4],
                   Color tint) {
+    fillAdditive(image, texture, px, additiveTint(tint));
+}
+
+void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2 px[4],
+                  AdditiveTint tint) {
     if (texture.left > texture.right) return;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(px[i].x) || !std::isfinite(px[i].y)) return;
@@ -99,8 +108,7 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
     const auto lastY = static_cast<float>(image.h - 1);
     const int y0 = static_cast<int>(std::floor(std::clamp(top, 0.0f, lastY + 1)));
     const int y1 = static_cast<int>(std::ceil(std::clamp(bottom, -1.0f, lastY)));
-    const std::uint32_t kb = factor(tint.b, tint.a), kg = factor(tint.g, tint.a),
-                        kr = factor(tint.r, tint.a);
+    const std::uint32_t kb = tint.b, kg = tint.g, kr = tint.r;
     const bool grey = kb == kg && kg == kr;
     // Only the box of texels that add light is walked.
     const auto umin = static_cast<float>(texture.left),

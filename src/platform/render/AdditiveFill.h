@@ -29,4 +29,13 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out);
 // ARGB8888 and needs no lock.
 void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2 px[4], Color tint);
 
+// What a tint comes to in the fill: each channel times the alpha, in 256ths. Two tints that come
+// to the same fill the same pixels.
+struct AdditiveTint {
+    std::uint32_t b = 0, g = 0, r = 0;
+};
+AdditiveTint additiveTint(Color tint);
+void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2 px[4],
+                  AdditiveTint tint);
+
 }  // namespace engine::detail

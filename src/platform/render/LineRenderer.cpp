@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Reflection.h"
+#include "platform/render/DrawList.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void LineRenderer::draw(const DrawContext& ctx) const {
         for (int k = 0; k < 4; ++k)
             v[k] = {{q[k].x, q[k].y}, c, {0, 0}};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, indices, 6);
+        ctx.list->geometry(nullptr, v, 4, indices, 6);
     }
 }
 

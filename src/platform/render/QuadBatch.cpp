@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -42,7 +43,7 @@ void QuadBatch::add(const SpriteRenderer& renderer, const DrawContext& context) 
     q.additive = renderer.additive;
 }
 
-const detail::AdditiveTexture* QuadBatch::prepared(const std::shared_ptr<Sprite>& sprite) {
+const QuadBatch::Prepared* QuadBatch::prepared(const std::shared_ptr<Sprite>& sprite) {
     Prepared& p = prepared_[sprite.get()];
     if (p.sprite.expired() || p.sprite.lock() != sprite) {
         // Sprites that are gone leave their entries; the map stays as small as the pictures seen.
@@ -52,22 +53,22 @@ const detail::AdditiveTexture* QuadBatch::prepared(const std::shared_ptr<Sprite>
         // Decoded once for the fill and let go: the texture keeps its own copy for windows.
         SDL_Surface* pixels = sprite->decodePixels();
         fresh.usable = pixels && detail::prepareAdditive(*pixels, fresh.texture);
+        fresh.identity = newTextureIdentity();
         SDL_FreeSurface(pixels);
-        return fresh.usable ? &fresh.texture : nullptr;
+        return fresh.usable ? &fresh : nullptr;
     }
-    return p.usable ? &p.texture : nullptr;
+    return p.usable ? &p : nullptr;
 }
 
 void QuadBatch::flushGeometry(const DrawContext& context, SDL_Texture* texture, bool additive) {
     if (indices_.empty() || !texture) return;
-    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    DrawList& list = *context.list;
+    list.setTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    list.setTextureColorMod(texture, 255, 255, 255);
+    list.setTextureAlphaMod(texture, 255);
     const int count = static_cast<int>(positions_.size() / 2);
-    SDL_RenderGeometryRaw(context.renderer, texture, positions_.data(), 2 * sizeof(float),
-                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(int),
-                          uvs_.data(), 2 * sizeof(float), count, indices_.data(),
-                          static_cast<int>(indices_.size()), sizeof(int));
+    list.geometryRaw(texture, positions_.data(), reinterpret_cast<const SDL_Color*>(colors_.data()),
+                     uvs_.data(), count, indices_.data(), static_cast<int>(indices_.size()));
     positions_.clear();
     colors_.clear();
     uvs_.clear();
@@ -81,17 +82,16 @@ void QuadBatch::draw(const DrawContext& context, SDL_Surface* software) {
     bool flushed = false;  // the renderer's queue is drawn before the image is written here
     for (const Quad& q : quads_) {
         const Sprite& sprite = **q.sprite;
-        const detail::AdditiveTexture* fill =
-            q.additive && fillable(software) ? prepared(*q.sprite) : nullptr;
+        const Prepared* fill = q.additive && fillable(software) ? prepared(*q.sprite) : nullptr;
         if (fill) {
             flushGeometry(context, runTexture, runAdditive);
             runTexture = nullptr;
-            if (!flushed) SDL_RenderFlush(context.renderer);
+            if (!flushed) context.list->flush();
             flushed = true;
-            detail::fillAdditive(*software, *fill, q.px, q.color);
+            context.list->fillAdditive(fill->texture, fill->identity, q.px, q.color);
             continue;
         }
-        SDL_Texture* texture = sprite.texture(context.renderer, context.target);
+        SDL_Texture* texture = sprite.texture(context.list->renderer(), context.target);
         if (!texture) continue;
         if (texture != runTexture || q.additive != runAdditive) {
             flushGeometry(context, runTexture, runAdditive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,14 +40,14 @@ private:
         bool additive;
     };
     void flushGeometry(const DrawContext& context, SDL_Texture* texture, bool additive);
-    // The sprite made ready for filling, prepared on its first fill; null if it cannot be.
-    const detail::AdditiveTexture* prepared(const std::shared_ptr<Sprite>& sprite);
-
     struct Prepared {
         std::weak_ptr<Sprite> sprite;  // another sprite may come to live at the same address
         bool usable = false;
+        std::uint64_t identity = 0;  // new pixels, a new number: a recorded frame tells them apart
         detail::AdditiveTexture texture;
     };
+    // The sprite made ready for filling, prepared on its first fill; null if it cannot be.
+    const Prepared* prepared(const std::shared_ptr<Sprite>& sprite);
     std::unordered_map<const Sprite*, Prepared> prepared_;
 
     std::vector<Quad> quads_;

@@ -5,27 +5,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/ScratchBuffers.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() : list_(std::make_unique<DrawList>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::useOffscreen(int width, int height) {
     target_ = RenderTarget();
+    redrawNextFrame();
     offscreenWidth_ = width;
     offscreenHeight_ = height;
 }
 
 void RenderSystem::useTarget(RenderTarget target) {
     target_ = std::move(target);
+    redrawNextFrame();
     offscreenWidth_ = offscreenHeight_ = 0;
 }
 
@@ -92,19 +96,21 @@ void RenderSystem::removeScreenLayer(ScreenLayer* layer) {
 void RenderSystem::draw() {
     if (!made().valid()) return;
     Sprite::startFrame();
-    SDL_Renderer* r = target_.renderer();
+    DrawList& r = *list_;
     const Vec2 screen = size();
     std::erase_if(cameras_, [](const Ref<Camera>& x) { return !x; });
 
-    SDL_RenderSetViewport(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    r.begin(target_.renderer(), target_.generation(), target_.surface(), target_.width(),
+            target_.height());
+    r.setViewport(nullptr);
+    r.setDrawColor(0, 0, 0, 255);
+    r.clear();
     // Everything below draws in the picture's own pixels; SDL shifts it into place.
     const Vec2 origin = pictureOrigin();
     const SDL_Rect picture{static_cast<int>(origin.x),
                            static_cast<int>(targetSize().y - origin.y - screen.y),
                            static_cast<int>(screen.x), static_cast<int>(screen.y)};
-    if (letterboxed()) SDL_RenderSetViewport(r, &picture);
+    if (letterboxed()) r.setViewport(&picture);
 
     std::vector<Camera*>& cameras = cameraScratch_;
     cameras.clear();
@@ -116,14 +122,13 @@ void RenderSystem::draw() {
     for (const Camera* camera : cameras) {
         if (camera->clear) {
             const Color bg = camera->backgroundColor;
-            SDL_SetRenderDrawColor(r, channelByte(bg.r), channelByte(bg.g), channelByte(bg.b),
-                                   channelByte(bg.a));
+            r.setDrawColor(channelByte(bg.r), channelByte(bg.g), channelByte(bg.b),
+                           channelByte(bg.a));
             // A clear would paint the bars too: fill the picture alone, replacing what is there.
-            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-            SDL_GetRenderDrawBlendMode(r, &mode);
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(r, nullptr);
-            SDL_SetRenderDrawBlendMode(r, mode);
+            const SDL_BlendMode mode = r.drawBlendMode();
+            r.setDrawBlendMode(SDL_BLENDMODE_NONE);
+            r.fillRect(nullptr);
+            r.setDrawBlendMode(mode);
         }
         scratch_.clear();
         for (const Ref<Renderer2D>& ref : renderers_) {
@@ -140,7 +145,7 @@ void RenderSystem::draw() {
             if (da != db) return da > db;
             return a->creationIndex() < b->creationIndex();
         });
-        DrawContext ctx{r, target_.generation(), camera, screen.x, screen.y};
+        DrawContext ctx{&r, target_.generation(), camera, screen.x, screen.y};
         for (const Renderer2D* x : scratch_)
             x->draw(ctx);
     }
@@ -155,8 +160,14 @@ void RenderSystem::draw() {
         }
     }
     // Pixels are read and saved from the whole target.
-    SDL_RenderSetViewport(r, nullptr);
+    r.setViewport(nullptr);
     ++framesDrawn_;
+    Presentation* shown = target_.presentation();
+    const bool force =
+        std::exchange(redrawDue_, false) | (shown && std::exchange(shown->redraw, false));
+    lastUnchanged_ = !r.end(force);
+    if (!lastUnchanged_) ++framesRedrawn_;
+    if (shown) shown->unchanged = lastUnchanged_;
 }
 
 Color RenderSystem::pixel(int x, int y) const {
@@ -173,10 +184,15 @@ Color RenderSystem::pixel(int x, int y) const {
             static_cast<float>((value >> 24) & 0xFF) / 255.0f};
 }
 
-bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string& error) const {
+bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string& error) {
     if (!made().valid()) {
         error = "nothing has been drawn";
         return false;
+    }
+    // An offscreen image keeps the frame it was sent last; a window after a present may not.
+    if (target_.presentation() && lastUnchanged_) {
+        redrawNextFrame();
+        draw();
     }
     const int w = target_.width(), h = target_.height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

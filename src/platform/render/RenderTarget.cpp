@@ -26,9 +26,11 @@ RenderTarget RenderTarget::offscreen(int width, int height) {
     return t;
 }
 
-RenderTarget RenderTarget::window(SDL_Window* window, SDL_Renderer* renderer) {
+RenderTarget RenderTarget::window(SDL_Window* window, SDL_Renderer* renderer,
+                                  Presentation* presentation) {
     RenderTarget t;
     t.window_ = window;
+    t.presentation_ = presentation;
     t.renderer_ = renderer;
     t.generation_ = gNextGeneration++;
     aliveTargets().insert(t.generation_);
@@ -45,6 +47,7 @@ RenderTarget& RenderTarget::operator=(RenderTarget&& other) noexcept {
         renderer_ = std::exchange(other.renderer_, nullptr);
         surface_ = std::exchange(other.surface_, nullptr);
         window_ = std::exchange(other.window_, nullptr);
+        presentation_ = std::exchange(other.presentation_, nullptr);
         ownsRenderer_ = std::exchange(other.ownsRenderer_, false);
         generation_ = std::exchange(other.generation_, 0);
     }
@@ -61,6 +64,7 @@ void RenderTarget::release() {
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = nullptr;
+    presentation_ = nullptr;
     generation_ = 0;
 }
 

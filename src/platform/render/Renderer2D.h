@@ -6,15 +6,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-struct SDL_Renderer;
-
 namespace engine {
 
 class Camera;
+class DrawList;
 
 // What a renderer needs to draw itself for one camera.
 struct DrawContext {
-    SDL_Renderer* renderer = nullptr;
+    DrawList* list = nullptr;  // what the frame draws goes here; its renderer makes textures
     std::uint64_t target = 0;  // the drawing target's generation, for textures
     const Camera* camera = nullptr;
     float screenWidth = 0, screenHeight = 0;  // pixels

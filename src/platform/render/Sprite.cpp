@@ -10,6 +10,7 @@
 
 #include "platform/log/Warn.h"
 #include "platform/render/AlphaMask.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/PictureHeader.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/resources/ContentError.h"
@@ -133,7 +134,7 @@ SDL_Texture* Sprite::texture(SDL_Renderer* renderer, std::uint64_t target, float
     if (!s) return nullptr;
     // The decoder's format (ABGR8888) is one every renderer takes, so the texture is made from
     // the decoded pixels as they are; nothing keeps them once it exists.
-    texture_ = SDL_CreateTextureFromSurface(renderer, s);
+    texture_ = createTexture(renderer, s);
     SDL_FreeSurface(s);
     if (!texture_) return nullptr;
     textureTarget_ = target;
@@ -150,7 +151,7 @@ std::size_t Sprite::pixelBytes() const {
 }
 
 void Sprite::releasePixels() const {
-    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
+    if (texture_ && RenderTarget::alive(textureTarget_)) destroyTexture(texture_);
     texture_ = nullptr;
     textureTarget_ = 0;
     textureScale_ = 0;

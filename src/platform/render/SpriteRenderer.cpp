@@ -7,6 +7,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 
 namespace engine {
 
@@ -69,27 +70,27 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
     Vec2 px[4];
     for (int i = 0; i < 4; ++i)
         px[i] = ctx.toPixels(m.point(corners[i]));
-    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target, drawnScale(*sprite, px));
+    DrawList& list = *ctx.list;
+    SDL_Texture* texture = sprite->texture(list.renderer(), ctx.target, drawnScale(*sprite, px));
     if (!texture) return;
     // The texture is the sprite's, shared by every renderer that shows it.
-    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    list.setTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     // Upright pictures (mirrored or not) go through the plain copy, which is much cheaper than
     // triangles in the software renderer; anything turned goes through triangles.
     const float eps = 0.01f;
     const bool upright = std::fabs(px[0].y - px[1].y) < eps && std::fabs(px[0].x - px[3].x) < eps;
     if (upright) {
-        SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g),
-                               channelByte(tint.b));
-        SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
+        list.setTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g),
+                                channelByte(tint.b));
+        list.setTextureAlphaMod(texture, channelByte(tint.a));
         const float left = std::min(px[0].x, px[1].x), right = std::max(px[0].x, px[1].x);
         const float top = std::min(px[0].y, px[3].y), bottom = std::max(px[0].y, px[3].y);
         const SDL_FRect dst{left, top, right - left, bottom - top};
         int flip = SDL_FLIP_NONE;
         if (px[1].x < px[0].x) flip |= SDL_FLIP_HORIZONTAL;
         if (px[3].y > px[0].y) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(ctx.renderer, texture, nullptr, &dst, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        list.copyExF(texture, nullptr, &dst, 0, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     const SDL_Color c{channelByte(tint.r), channelByte(tint.g), channelByte(tint.b),
@@ -99,7 +100,7 @@ void SpriteRenderer::draw(const DrawContext& ctx) const {
     for (int i = 0; i < 4; ++i)
         v[i] = {{px[i].x, px[i].y}, c, uv[i]};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(ctx.renderer, texture, v, 4, indices, 6);
+    list.geometry(texture, v, 4, indices, 6);
 }
 
 namespace {

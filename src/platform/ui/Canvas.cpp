@@ -10,6 +10,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/ScrollView.h"
@@ -119,11 +120,11 @@ void Canvas::onFrame() {
     focus_.frame(gameObject(), input);
 }
 
-void Canvas::drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
-    if (isActiveAndEnabled()) drawTree(renderer, target, screenSize);
+void Canvas::drawScreen(DrawList& list, std::uint64_t target, Vec2 screenSize) {
+    if (isActiveAndEnabled()) drawTree(list, target, screenSize);
 }
 
-void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) {
+void Canvas::drawTree(DrawList& list, std::uint64_t target, Vec2 screenSize) {
     const ScreenRect screen{0, 0, screenSize.x, screenSize.y};
     const float s = scaleFor(screenSize, referenceResolution);
     if (!(s > 0)) return;
@@ -139,19 +140,19 @@ void Canvas::drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenS
                              static_cast<int>(std::lround(place.clip.bottom()) - top)};
             // SDL reads an empty clip rectangle as no clipping at all; nothing shows there anyway.
             hidden = clipping && (r.w <= 0 || r.h <= 0);
-            if (!hidden) SDL_RenderSetClipRect(renderer, clipping ? &r : nullptr);
+            if (!hidden) list.setClipRect(clipping ? &r : nullptr);
         }
         if (hidden) return;
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* w = dynamic_cast<Widget*>(&object.component(i));
             if (w && w->enabled())
-                w->draw({renderer, target, place.rect, place.alpha, place.scale.y,
+                w->draw({&list, target, place.rect, place.alpha, place.scale.y,
                          object.localEulerAngles().z});
         }
     };
     walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, draw);
-    if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
-    focus_.draw(renderer, s);
+    if (clipping) list.setClipRect(nullptr);
+    focus_.draw(list, s);
 }
 
 namespace {

@@ -39,10 +39,10 @@ public:
     ScreenRect screenRect() const;
 
     // Called by the render system, canvases in sortingOrder.
-    void drawScreen(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize) override;
+    void drawScreen(DrawList& list, std::uint64_t target, Vec2 screenSize) override;
     int screenOrder() const override { return sortingOrder; }
     // Lays out and draws this canvas's tree.
-    void drawTree(SDL_Renderer* renderer, std::uint64_t target, Vec2 screenSize);
+    void drawTree(DrawList& list, std::uint64_t target, Vec2 screenSize);
     // Its menus' keyboard and gamepad focus.
     const FocusNavigator& focus() const { return focus_; }
 

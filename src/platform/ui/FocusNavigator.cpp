@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -182,7 +183,7 @@ void FocusNavigator::frame(GameObject& canvas, const Input& input) {
     }
 }
 
-void FocusNavigator::draw(SDL_Renderer* renderer, float scale) const {
+void FocusNavigator::draw(DrawList& list, float scale) const {
     if (!ringShown()) return;
     const auto* rect = focused()->getComponent<UiRect>();
     if (!rect || rect->screenRect().empty()) return;
@@ -197,10 +198,10 @@ void FocusNavigator::draw(SDL_Renderer* renderer, float scale) const {
                               {left, bottom - w, right - left, w},
                               {left, top + w, w, bottom - top - 2 * w},
                               {right - w, top + w, w, bottom - top - 2 * w}};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, channelByte(kRingColor.r), channelByte(kRingColor.g),
-                           channelByte(kRingColor.b), channelByte(kRingColor.a));
-    SDL_RenderFillRects(renderer, sides, 4);
+    list.setDrawBlendMode(SDL_BLENDMODE_BLEND);
+    list.setDrawColor(channelByte(kRingColor.r), channelByte(kRingColor.g),
+                      channelByte(kRingColor.b), channelByte(kRingColor.a));
+    list.fillRects(sides, 4);
 }
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 #include "platform/core/Math.h"
 #include "platform/ui/ScreenRect.h"
 
-struct SDL_Renderer;
-
 namespace engine {
+
+class DrawList;
 
 class Button;
 class CanvasGroup;
@@ -44,7 +44,7 @@ public:
     void frame(GameObject& canvas, const Input& input);
     // Draws the ring around the focused button as the canvas last laid it out, `scale` screen
     // pixels per reference pixel.
-    void draw(SDL_Renderer* renderer, float scale) const;
+    void draw(DrawList& list, float scale) const;
 
     // The button Return would press now; null while no menu is live.
     Button* focused() const;

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "platform/core/Reflection.h"
+#include "platform/render/DrawList.h"
 
 namespace engine {
 
 namespace {
 
 // A turned rectangle as two triangles of one colour: SDL fills only upright rectangles.
-void fillTurned(SDL_Renderer* renderer, const SDL_Rect& dst, Color c, float clockwise) {
+void fillTurned(DrawList& list, const SDL_Rect& dst, Color c, float clockwise) {
     const float cx = static_cast<float>(dst.x) + static_cast<float>(dst.w) * 0.5f;
     const float cy = static_cast<float>(dst.y) + static_cast<float>(dst.h) * 0.5f;
     const float hw = static_cast<float>(dst.w) * 0.5f, hh = static_cast<float>(dst.h) * 0.5f;
@@ -26,27 +27,27 @@ void fillTurned(SDL_Renderer* renderer, const SDL_Rect& dst, Color c, float cloc
         v[i] = SDL_Vertex{{cx + x * cs - y * sn, cy + x * sn + y * cs}, colour, {0, 0}};
     }
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
+    list.setDrawBlendMode(SDL_BLENDMODE_BLEND);
+    list.geometry(nullptr, v, 4, order, 6);
 }
 
 // `sprite`, or its colour where it has none, over `dst` turned about its centre.
 void drawTurned(const WidgetDraw& ctx, Sprite* sprite, Color c, const SDL_Rect& dst, float fill,
                 float clockwise) {
     if (!sprite) {
-        fillTurned(ctx.renderer, dst, c, clockwise);
+        fillTurned(*ctx.list, dst, c, clockwise);
         return;
     }
     if (sprite->width() <= 0 || sprite->height() <= 0) return;
-    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target);
+    SDL_Texture* texture = sprite->texture(ctx.list->renderer(), ctx.target);
     if (!texture) return;
     const int srcWidth =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(sprite->width()) * fill)), 1,
                    sprite->width());
     const SDL_Rect src{0, 0, srcWidth, sprite->height()};
-    SDL_SetTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
-    SDL_SetTextureAlphaMod(texture, channelByte(c.a));
-    SDL_RenderCopyEx(ctx.renderer, texture, &src, &dst, clockwise, nullptr, SDL_FLIP_NONE);
+    ctx.list->setTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    ctx.list->setTextureAlphaMod(texture, channelByte(c.a));
+    ctx.list->copyEx(texture, &src, &dst, clockwise, SDL_FLIP_NONE);
 }
 
 }  // namespace
@@ -79,16 +80,16 @@ void Image::draw(const WidgetDraw& ctx) {
     }
 
     if (!sprite) {
-        SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(ctx.renderer, channelByte(c.r), channelByte(c.g), channelByte(c.b),
+        ctx.list->setDrawBlendMode(SDL_BLENDMODE_BLEND);
+        ctx.list->setDrawColor(channelByte(c.r), channelByte(c.g), channelByte(c.b),
                                channelByte(c.a));
-        SDL_RenderFillRect(ctx.renderer, &dst);
+        ctx.list->fillRect(&dst);
         return;
     }
     if (sprite->width() <= 0 || sprite->height() <= 0) return;
     const float drawnScale = std::max(area.width / static_cast<float>(sprite->width()),
                                       area.height / static_cast<float>(sprite->height()));
-    SDL_Texture* texture = sprite->texture(ctx.renderer, ctx.target, drawnScale);
+    SDL_Texture* texture = sprite->texture(ctx.list->renderer(), ctx.target, drawnScale);
     if (!texture) return;
     // The part of the picture the fill shows, in the same proportion as the part of the area,
     // in the texture's pixels (fewer than the file's for a big picture drawn small).
@@ -96,9 +97,9 @@ void Image::draw(const WidgetDraw& ctx) {
     const float shown = static_cast<float>(dst.w) / std::max(1.0f, std::round(area.width));
     const int srcWidth = static_cast<int>(std::lround(static_cast<float>(pictureWidth) * shown));
     const SDL_Rect src{0, 0, std::clamp(srcWidth, 1, pictureWidth), pictureHeight};
-    SDL_SetTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
-    SDL_SetTextureAlphaMod(texture, channelByte(c.a));
-    SDL_RenderCopy(ctx.renderer, texture, &src, &dst);
+    ctx.list->setTextureColorMod(texture, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    ctx.list->setTextureAlphaMod(texture, channelByte(c.a));
+    ctx.list->copy(texture, &src, &dst);
 }
 
 namespace {

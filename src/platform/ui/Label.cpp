@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Reflection.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/ui/Fonts.h"
 
@@ -36,9 +37,9 @@ Label::~Label() {
 }
 
 void Label::release() {
-    if (texture_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(texture_);
+    if (texture_ && RenderTarget::alive(textureTarget_)) destroyTexture(texture_);
     texture_ = nullptr;
-    if (outline_ && RenderTarget::alive(textureTarget_)) SDL_DestroyTexture(outline_);
+    if (outline_ && RenderTarget::alive(textureTarget_)) destroyTexture(outline_);
     outline_ = nullptr;
     width_ = height_ = 0;
     outlineW_ = outlineH_ = 0;
@@ -82,7 +83,7 @@ SDL_Texture* Label::glyphs(TTF_Font* font, const WidgetDraw& ctx, int& width, in
         surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     }
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+    SDL_Texture* texture = createTexture(ctx.list->renderer(), surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         width = surface->w;
@@ -156,13 +157,14 @@ void Label::draw(const WidgetDraw& ctx) {
         const Color o = outlineColor;
         const SDL_Rect rim{dst.x - renderedOutline_, dst.y - renderedOutline_, outlineW_,
                            outlineH_};
-        SDL_SetTextureColorMod(outline_, channelByte(o.r), channelByte(o.g), channelByte(o.b));
-        SDL_SetTextureAlphaMod(outline_, channelByte(o.a * c.a));
-        SDL_RenderCopy(ctx.renderer, outline_, nullptr, &rim);
+        ctx.list->setTextureColorMod(outline_, channelByte(o.r), channelByte(o.g),
+                                     channelByte(o.b));
+        ctx.list->setTextureAlphaMod(outline_, channelByte(o.a * c.a));
+        ctx.list->copy(outline_, nullptr, &rim);
     }
-    SDL_SetTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
-    SDL_SetTextureAlphaMod(texture_, channelByte(c.a));
-    SDL_RenderCopy(ctx.renderer, texture_, nullptr, &dst);
+    ctx.list->setTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
+    ctx.list->setTextureAlphaMod(texture_, channelByte(c.a));
+    ctx.list->copy(texture_, nullptr, &dst);
 }
 
 namespace {

@@ -8,13 +8,13 @@
 #include "platform/core/Math.h"
 #include "platform/ui/ScreenRect.h"
 
-struct SDL_Renderer;
-
 namespace engine {
+
+class DrawList;
 
 // What a widget needs to draw itself once.
 struct WidgetDraw {
-    SDL_Renderer* renderer = nullptr;
+    DrawList* list = nullptr;  // where it draws; its renderer makes textures
     std::uint64_t target = 0;  // the drawing target's generation, for textures
     ScreenRect rect;           // the widget's UiRect, screen pixels
     float alpha = 1;           // what the canvas groups above multiply into its opacity

@@ -51,3 +51,21 @@ TEST(FramePacer, AnUnknownRateIsSixtyHertz) {
     EXPECT_EQ(FramePacer(0, false).period(), FramePacer(60, false).period());
     EXPECT_LT(FramePacer(120, false).period(), FramePacer(60, false).period());
 }
+
+// A frame left unpresented returns at once, vsync or not: the pacer alone holds a still screen
+// to the display's rate, so it always waits.
+TEST(FramePacer, AnUnpresentedFrameAlwaysWaitsForItsDeadline) {
+    const auto period = std::chrono::duration_cast<FramePacer::Clock::duration>(16ms);
+    struct Case {
+        FramePacer::Clock::time_point due, now, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, t0, t0 + 16ms, "after presented frames the driver held: a whole period"},
+        {t0, t0 + 5ms, t0 + 16ms, "a quick frame waits for the next deadline"},
+        {t0, t0 + 20ms, t0 + 36ms, "a late one still waits a period, never spins"},
+        {t0, t0 + 40ms, t0 + 56ms, "far late: the count starts afresh, a period on"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FramePacer::nextUnpresentedDue(c.due, c.now, period), c.expected) << c.what;
+}

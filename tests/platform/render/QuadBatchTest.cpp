@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,11 +24,14 @@ engine::RenderTarget drawn(const std::vector<engine::SpriteRenderer*>& renderers
     SDL_Renderer* r = target.renderer();
     SDL_SetRenderDrawColor(r, 40, 40, 40, 255);
     SDL_RenderClear(r);
-    const engine::DrawContext ctx{r, target.generation(), &camera, kWidth, kHeight};
+    engine::DrawList list;
+    list.begin(r, target.generation(), target.surface(), kWidth, kHeight);
+    const engine::DrawContext ctx{&list, target.generation(), &camera, kWidth, kHeight};
     engine::QuadBatch batch;
     for (const engine::SpriteRenderer* s : renderers)
         batch.add(*s, ctx);
     batch.draw(ctx, filled ? target.surface() : nullptr);
+    list.end(true);
     SDL_RenderFlush(r);
     return target;
 }
