@@ -131,14 +131,9 @@ void DrawList::putRect(const SDL_Rect* rect) {
 }
 
 void DrawList::putPosition(float v, bool exact) {
-    if (cuts_) {
-        // Drawn from the number itself; compared as the renderer will take it.
-        exact_.push_back(v);
-        put(bits(exact ? v : onPixel(v)));
-    } else {
-        // Any other renderer draws the number as it is given: it is given on a whole pixel.
-        put(bits(onPixel(v)));
-    }
+    // Drawn from the number itself; compared on whole pixels, as the software renderer takes it.
+    exact_.push_back(v);
+    put(bits(cuts_ && exact ? v : onPixel(v)));
 }
 
 bool DrawList::touch(std::uint64_t identity) {

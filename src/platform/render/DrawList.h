@@ -36,10 +36,12 @@ void destroyTexture(SDL_Texture* texture);
 //
 // Positions count as the renderer takes them, so that a world creeping by a hair a frame (a
 // pause slows it to a ten-thousandth) is the same frame until something reaches the next pixel.
-// SDL's software renderer cuts them to whole pixels itself: it is given the numbers as they are
-// and they are compared cut as it cuts them (except the corners of a pair of triangles it takes
-// for an upright rectangle, which it sizes from the unrounded numbers). Any other renderer is
-// given them on whole pixels. The additive fill's tint counts as the 256ths the fill works in.
+// Every renderer is given the numbers as they are, and they are compared cut to whole pixels.
+// That is exactly what SDL's software renderer takes, as it cuts them itself (except the corners
+// of a pair of triangles it takes for an upright rectangle, which it sizes from the unrounded
+// numbers: those are compared as they are). A renderer that draws between pixels (OpenGL) keeps
+// its smooth motion, and on a still screen shows at most a part of a pixel's creep late. The
+// additive fill's tint counts as the 256ths the fill works in.
 // A shape whose box lies wholly outside the viewport is left out, being no part of the picture.
 //
 // Its buffers are kept from frame to frame: a steady frame allocates nothing.

@@ -80,7 +80,7 @@ private:
 
 void DrawList::replay() {
     SDL_Renderer* r = renderer_;
-    Reader in(recorded_, cuts_ ? &exact_ : nullptr);
+    Reader in(recorded_, &exact_);
     SDL_Rect a{}, b{};
     while (!in.done()) {
         switch (static_cast<Op>(in.get<std::uint8_t>())) {
