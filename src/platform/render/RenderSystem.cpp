@@ -163,8 +163,10 @@ void RenderSystem::draw() {
     r.setViewport(nullptr);
     ++framesDrawn_;
     Presentation* shown = target_.presentation();
-    const bool force =
-        std::exchange(redrawDue_, false) | (shown && std::exchange(shown->redraw, false));
+    // Both requests are spent by this frame, whichever of them asked.
+    const bool asked = std::exchange(redrawDue_, false);
+    const bool windowAsked = shown && std::exchange(shown->redraw, false);
+    const bool force = asked || windowAsked;
     lastUnchanged_ = !r.end(force);
     if (!lastUnchanged_) ++framesRedrawn_;
     if (shown) shown->unchanged = lastUnchanged_;
