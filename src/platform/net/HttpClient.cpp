@@ -12,10 +12,6 @@ CURLM* multiOf(void* multi) {
     return static_cast<CURLM*>(multi);
 }
 
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -53,8 +49,8 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     auto request = std::make_shared<HttpRequest>();
-    const bool https = startsWith(url, "https://");
-    if (!https && !startsWith(url, "http://")) {
+    const bool https = url.starts_with("https://");
+    if (!https && !url.starts_with("http://")) {
         refused_.push_back(request);
         return request;
     }

@@ -11,14 +11,6 @@
 // time are ours to keep.
 namespace engine {
 
-namespace {
-
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
-}  // namespace
-
 struct HttpClient::Transfer {
     emscripten_fetch_t* fetch = nullptr;
     std::shared_ptr<HttpRequest> request;
@@ -63,7 +55,7 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     auto request = std::make_shared<HttpRequest>();
-    if (!startsWith(url, "https://") && !startsWith(url, "http://")) {
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
         refused_.push_back(request);
         return request;
     }
