@@ -53,10 +53,12 @@ private:
 
 struct Menu {
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::inMemory();
+    engine::Subscription address;
     std::unique_ptr<engine::Engine> engine;
 
     explicit Menu(const std::string& setupServer) {
-        HTTPManager::commandLineAddress = setupServer;
+        address = HTTPManager::baseAddressAsked.connect(
+            [setupServer](std::string& a) { a = setupServer; });
         engine::EngineSettings s;
         s.contentRoot = SIDESTRIKE_SOURCE_CONTENT;
         s.seed = 1;
@@ -68,7 +70,6 @@ struct Menu {
         for (int i = 0; i < 30; ++i)
             engine->step();
     }
-    ~Menu() { HTTPManager::commandLineAddress.reset(); }
 };
 
 void PendingRequest(benchmark::State& state) {

@@ -112,7 +112,10 @@ int Session::setUp(const char* argv0) {
     settings.services = &*services_;
     settings.app = app_;
 
-    if (options.setupUrl) HTTPManager::commandLineAddress = *options.setupUrl;
+    if (options.setupUrl) {
+        setupUrl_ = HTTPManager::baseAddressAsked.connect(
+            [url = *options.setupUrl](std::string& base) { base = url; });
+    }
     engine_ = std::make_unique<engine::Engine>(settings);
     engine::World& world = engine_->world();
     if (options.checkContent) return reportContentCheck(world);

@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/Trace.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Signal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Window.h"
 #include "platform/input/InputScript.h"
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<engine::Prefs> prefs_;
     std::unique_ptr<engine::Window> window_;
     std::optional<engine::GameServices> services_;
+    // The command line's setup address, answered whenever the menu asks for one.
+    engine::Subscription setupUrl_;
     std::unique_ptr<engine::Engine> engine_;
     engine::InputScript script_;
     std::unique_ptr<Trace> trace_;

@@ -10,6 +10,7 @@
 #include "economy/MiscManager.h"
 #include "economy/ServerTime.h"
 #include "economy/WideNumbers.h"
+#include "events/GameEvents.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -36,10 +37,12 @@ constexpr std::int64_t kDailySouls = 1000;
 
 void DailyReward::onCreate() {
     engine::claimNewestInstance(instance, this);
+    gameState_ = GameEvents::stateChanged.connect(
+        [this](GameState state) { runInPlay_ = state == GameState::Playing; });
 }
 
 void DailyReward::show(const std::optional<std::string>& serverTime) {
-    if (!runInPlay) giveDailyReward(serverTime);
+    if (!runInPlay_) giveDailyReward(serverTime);
 }
 
 void DailyReward::openPopup() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Label;
@@ -28,8 +29,6 @@ public:
     bool day1Shown = true;
     int lastShown = -1;  // day of the year last counted
     int count = 0;       // days counted, 0 until this component counts one
-    // Set by whoever runs matches: no reward while one is being played.
-    bool runInPlay = false;
 
     // The reward step, unless a run is being played; absent time only opens a pending popup.
     void show(const std::optional<std::string>& serverTime);
@@ -40,4 +39,8 @@ protected:
 
 private:
     void openPopup();
+
+    // No reward while a run is being played.
+    bool runInPlay_ = false;
+    engine::Subscription gameState_;
 };

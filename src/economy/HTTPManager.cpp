@@ -13,7 +13,7 @@
 #include "platform/net/PercentEncode.h"
 
 engine::Ref<HTTPManager> HTTPManager::instance;
-std::optional<std::string> HTTPManager::commandLineAddress;
+engine::Signal<std::string&> HTTPManager::baseAddressAsked;
 
 namespace {
 
@@ -42,7 +42,8 @@ void HTTPManager::onFirstFrame() {
 }
 
 std::string HTTPManager::setupAddress() const {
-    std::string base = commandLineAddress.value_or(baseAddress);
+    std::string base = baseAddress;
+    baseAddressAsked.raise(base);
     if (base.empty()) return {};
     if (base.find("://") == std::string::npos) base = "https://" + base;
     while (base.back() == '/')

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 // Asks the setup server for its record once per load of the menu scene, and hands the reply to
 // the economy and the daily reward. A request that fails, in whatever way, is dropped silently.
@@ -14,8 +14,9 @@ public:
     using Callback = std::function<void(const std::string&)>;
 
     static engine::Ref<HTTPManager> instance;  // the newest one made
-    // The server's base address given on the command line; it wins over the scene's.
-    static std::optional<std::string> commandLineAddress;
+    // Raised with the scene's base address in hand whenever the setup address is made: whoever
+    // launched the game may put another there (the one given on its command line), which wins.
+    static engine::Signal<std::string&> baseAddressAsked;
 
     // Scheme and host of the setup server ("https://setup.example.org"); without a scheme,
     // https. Empty: there is no server, and every request fails.

@@ -1,5 +1,6 @@
 #include "interface/AudioManager.h"
 
+#include "events/GameEvents.h"
 #include "interface/Toggler.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -10,7 +11,7 @@
 #include "platform/prefs/Prefs.h"
 
 engine::Ref<AudioManager> AudioManager::instance;
-AudioManager::WeaponClip AudioManager::weaponClip = nullptr;
+engine::Signal<bool, std::shared_ptr<engine::SoundClip>&> AudioManager::weaponClipAsked;
 
 namespace {
 
@@ -56,6 +57,18 @@ const auto registration = engine::registerComponent<AudioManager>("AudioManager"
 
 constexpr std::size_t kKeptStarts = 16;
 
+PitchRule pitchRuleOf(GameState state) {
+    switch (state) {
+        case GameState::BossFight:
+            return PitchRule::BossFight;
+        case GameState::BossFightClosing:
+        case GameState::BossFightLost:
+            return PitchRule::BossOver;
+        default:
+            return PitchRule::FollowTime;
+    }
+}
+
 }  // namespace
 
 void turnSwitch(Toggler* toggler, bool on) {
@@ -67,6 +80,8 @@ void turnSwitch(Toggler* toggler, bool on) {
 
 void AudioManager::onCreate() {
     engine::claimNewestInstance(instance, this);
+    gameState_ = GameEvents::stateChanged.connect(
+        [this](GameState state) { pitchRule_ = pitchRuleOf(state); });
     initialize();
 }
 
@@ -183,12 +198,18 @@ void AudioManager::playScrollSound() {
 
 void AudioManager::playSwingSound() {
     if (!soundOn) return;
-    play(swingSource.get(), weaponClip ? weaponClip(true) : nullptr, "swingSource");
+    play(swingSource.get(), weaponClip(true), "swingSource");
 }
 
 void AudioManager::playHitSound() {
     if (!soundOn) return;
-    play(hitSource.get(), weaponClip ? weaponClip(false) : nullptr, "hitSource");
+    play(hitSource.get(), weaponClip(false), "hitSource");
+}
+
+std::shared_ptr<engine::SoundClip> AudioManager::weaponClip(bool swing) const {
+    std::shared_ptr<engine::SoundClip> clip;
+    weaponClipAsked.raise(swing, clip);
+    return clip;
 }
 
 // Nothing in the fight asks for a grunt; an authored event that does gets the weapon's swing.
@@ -237,7 +258,7 @@ void AudioManager::playSpiderDeath() {
 void AudioManager::onFrame() {
     if (!soundOn) return;
     float music = 1, effects = 1;
-    switch (pitchRule) {
+    switch (pitchRule_) {
         case PitchRule::BossFight:
             effects = 0.3f;
             break;

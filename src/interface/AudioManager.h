@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 #include "platform/time/Sequence.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ class SoundClip;
 
 class Toggler;
 
-// Which pitch the sources take each frame. The game controller tells it whenever its state
-// changes: the interface does not know the match.
+// Which pitch the sources take each frame, after the game controller's state: the boss states
+// have their own, every other state follows the game's speed.
 enum class PitchRule : std::uint8_t {
     FollowTime,  // every source but the interface one at the global time scale
     BossFight,   // effects slowed to 0.3, music at 1
@@ -32,10 +33,9 @@ class AudioManager : public engine::Component {
 public:
     // The newest manager created, while it lives.
     static engine::Ref<AudioManager> instance;
-    // The selected weapon's clips (`swing` true: a swing, else a hit). The weapon catalogue lives
-    // above the interface and fills this in when it is linked in; null gives no sound.
-    using WeaponClip = std::shared_ptr<engine::SoundClip> (*)(bool swing);
-    static WeaponClip weaponClip;
+    // Asked for the selected weapon's clip (`swing` true: a swing, else a hit) whenever one is to
+    // play. The weapon catalogue lives above the interface and answers; none plays nothing.
+    static engine::Signal<bool, std::shared_ptr<engine::SoundClip>&> weaponClipAsked;
 
     bool soundOn = true;
     bool musicOn = true;
@@ -61,7 +61,7 @@ public:
     engine::Ref<engine::AudioSource> effect2Source;
     // The last track asked for; none at first, so that any first request is carried out.
     std::optional<std::string> activeSoundTrack;
-    PitchRule pitchRule = PitchRule::FollowTime;
+    PitchRule pitchRule() const { return pitchRule_; }
 
     void toggleSound();
     void toggleMusic();
@@ -105,7 +105,11 @@ private:
     engine::Sequence changeTrack(std::string name);
     std::shared_ptr<engine::SoundClip> trackNamed(const std::string& name) const;
 
+    std::shared_ptr<engine::SoundClip> weaponClip(bool swing) const;
+
     engine::Ref<engine::AudioSource> audioSource;
+    PitchRule pitchRule_ = PitchRule::FollowTime;
+    engine::Subscription gameState_;
 };
 
 // Turns a switch widget's object to show its state before its first clip has run.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "events/GameEvents.h"
 #include "interface/CameraManager.h"
 #include "interface/FloatingText.h"
 #include "interface/ItemWheel.h"
@@ -61,6 +62,10 @@ std::string upperCase(std::string s) {
 
 void UIManager::onCreate() {
     if (!engine::claimFirstInstance(instance, this)) return;
+    // The interface pauses only a run in play; it hears of one rather than asking the match,
+    // which it must not know.
+    gameState_ = GameEvents::stateChanged.connect(
+        [this](GameState state) { runInPlay_ = state == GameState::Playing; });
     // The time scale outlives scenes: a menu reloaded from a paused match would stay frozen.
     world().clock().setTimeScale(1);
 }
@@ -163,7 +168,7 @@ void UIManager::newFloatingText(const std::string& text, int index) {
 // still opening or already closing would stand in for it and never give it back.
 bool UIManager::mayPause() const {
     const UIScreen* current = currentScreen.get();
-    return runInPlay && current && current->isGame && current->isOpen;
+    return runInPlay_ && current && current->isGame && current->isOpen;
 }
 
 void UIManager::pause() {

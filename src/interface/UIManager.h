@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Animator;
@@ -44,8 +45,6 @@ public:
     std::vector<engine::Ref<FloatingText>> floatingText;  // by slot; see newFloatingText
     engine::Ref<engine::Label> countdownObj;
     bool paused = false;
-    // A run is in play ("playing"): told by the game controller whenever its state changes.
-    bool runInPlay = false;
     engine::Ref<engine::Button> shopButton;   // kept for the layout
     engine::Ref<engine::Button> scoreButton;  // kept for the layout
 
@@ -76,4 +75,7 @@ private:
 
     engine::Ref<UIScreen> replaced_;  // the screen whose close clip the current one waits for
     bool countingDown_ = false;       // the pause screen counts the player back in
+    // A run is in play ("playing"), as the game controller's state says.
+    bool runInPlay_ = false;
+    engine::Subscription gameState_;
 };

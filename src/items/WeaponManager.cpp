@@ -21,15 +21,6 @@ engine::Ref<WeaponManager> WeaponManager::instance;
 
 namespace {
 
-// The audio manager plays the selected weapon's clips, which only this catalogue knows.
-std::shared_ptr<engine::SoundClip> selectedWeaponClip(bool swing) {
-    WeaponManager* weapons = WeaponManager::instance.get();
-    if (!weapons) return nullptr;
-    return swing ? weapons->getSwingSound() : weapons->getHitSound();
-}
-
-const bool weaponClipsHooked = (AudioManager::weaponClip = &selectedWeaponClip, true);
-
 // Long weapons reach past the display fighter's side: it stands further right to show them.
 float displayOffset(const WeaponInfo& info) {
     if (info.category == kSpearCategory || info.name == "Moonfury" || info.name == "Naginata")
@@ -176,7 +167,13 @@ std::shared_ptr<engine::SoundClip> WeaponManager::sound(std::string_view clipNam
 }
 
 void WeaponManager::onCreate() {
-    if (engine::claimFirstInstance(instance, this)) Initialize();
+    if (!engine::claimFirstInstance(instance, this)) return;
+    // The audio manager plays the selected weapon's clips, which only this catalogue knows.
+    weaponClips_ = AudioManager::weaponClipAsked.connect(
+        [this](bool swing, std::shared_ptr<engine::SoundClip>& clip) {
+            clip = swing ? getSwingSound() : getHitSound();
+        });
+    Initialize();
 }
 
 void WeaponManager::Initialize() {

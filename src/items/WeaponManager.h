@@ -15,6 +15,7 @@
 #include "items/WeaponInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 #include "platform/time/Sequence.h"
 
 namespace engine {
@@ -195,6 +196,7 @@ private:
     std::shared_ptr<engine::SoundClip> randomClip(bool swing);
 
     std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> sounds;
+    engine::Subscription weaponClips_;
     std::string loadedCategory;  // "" while the selected weapon has no category
     // The effect objects of the current game, in the order of effectTemplates.
     std::vector<engine::Ref<engine::Animator>> effectList;

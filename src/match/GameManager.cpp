@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "economy/DailyReward.h"
 #include "economy/EconomyManager.h"
 #include "economy/MiscManager.h"
 #include "economy/SocialManager.h"
 #include "economy/StatManager.h"
 #include "economy/WideNumbers.h"
+#include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
 #include "interface/ToastManager.h"
@@ -46,18 +46,6 @@ const auto registration = engine::registerComponent<GameManager>("GameManager")
                               .operation("changeState", &GameManager::changeState);
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
-
-PitchRule pitchRuleOf(GameState state) {
-    switch (state) {
-        case GameState::BossFight:
-            return PitchRule::BossFight;
-        case GameState::BossFightClosing:
-        case GameState::BossFightLost:
-            return PitchRule::BossOver;
-        default:
-            return PitchRule::FollowTime;
-    }
-}
 
 constexpr float kZoom = 34;  // the camera's half-height during play, world units
 
@@ -135,13 +123,7 @@ void GameManager::updateCamera() {
 
 void GameManager::setState(GameState newState) {
     state_ = newState;
-    // The interface pauses only a run in play; it learns that from here rather than asking the
-    // match, which it must not know.
-    if (UIManager* ui = UIManager::instance.get()) ui->runInPlay = newState == GameState::Playing;
-    if (AudioManager* audio = AudioManager::instance.get())
-        audio->pitchRule = pitchRuleOf(newState);
-    if (DailyReward* reward = DailyReward::instance.get())
-        reward->runInPlay = newState == GameState::Playing;
+    GameEvents::stateChanged.raise(newState);
 }
 
 void GameManager::loadGame() {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "match/GameState.h"
+#include "events/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/physics/PhysicsMaterial2D.h"

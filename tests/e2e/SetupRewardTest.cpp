@@ -31,18 +31,19 @@ protected:
         setZone("UTC");
     }
     void TearDown() override {
-        HTTPManager::commandLineAddress.reset();
+        address_.end();
         if (oldZone_)
             setenv("TZ", oldZone_->c_str(), 1);
         else
             unsetenv("TZ");
     }
     static void setZone(const char* zone) { setenv("TZ", zone, 1); }
+    engine::Subscription address_;
 
     // A launch whose setup request goes to `base`; `stored` fills the store first.
     std::unique_ptr<e2e::GameSession> launch(const std::string& base,
                                              const std::function<void(engine::Prefs&)>& stored) {
-        HTTPManager::commandLineAddress = base;
+        address_ = HTTPManager::baseAddressAsked.connect([base](std::string& a) { a = base; });
         return std::make_unique<e2e::GameSession>(device, 1, SIDESTRIKE_SOURCE_CONTENT, stored);
     }
     // Frames, a millisecond of wall time apart, until the setup request is over and its

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "events/GameEvents.h"
 #include "interface/PresentationWorld.h"
 #include "platform/audio/SoundClip.h"
 
@@ -142,13 +143,13 @@ TEST(AudioManager, MusicSwitchedOffDuringAChangeStartsNoClip) {
 TEST(AudioManager, PitchFollowsTheBossFightAndThePauseButNeverTheInterface) {
     PresentationWorld w;
     AudioManager& a = w.audio();
-    a.pitchRule = PitchRule::BossFight;
+    GameEvents::stateChanged.raise(GameState::BossFight);
     w.run(0.1);
     EXPECT_FLOAT_EQ(w.music().pitch, 1);
     for (auto* s : {&a.hitSource, &a.swingSource, &a.effect1Source, &a.effect2Source})
         EXPECT_FLOAT_EQ((*s)->pitch, 0.3f);
 
-    a.pitchRule = PitchRule::FollowTime;
+    GameEvents::stateChanged.raise(GameState::Playing);
     w.world().clock().setTimeScale(0.0001f);
     w.run(0.1);
     for (auto* s :

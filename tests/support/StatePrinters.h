@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "events/GameState.h"
 #include "match/FighterState.h"
-#include "match/GameState.h"
 
 // Failed expectations show the states by their texts, not as numbers.
 inline void PrintTo(GameState s, std::ostream* os) {

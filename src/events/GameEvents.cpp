@@ -1,0 +1,3 @@
+#include "events/GameEvents.h"
+
+engine::Signal<GameState> GameEvents::stateChanged;
