@@ -17,6 +17,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/TimeZone.h"
 #include "platform/ui/Label.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<DailyReward> DailyReward::instance;
 
@@ -29,8 +30,6 @@ const auto registration = engine::registerComponent<DailyReward>("DailyReward")
                               .field("pop", &DailyReward::pop)
                               .field("day1Shown", &DailyReward::day1Shown);
 
-constexpr const char* kLastShownKey = "dailyRewardLastShown";
-constexpr const char* kCountKey = "dailyRewardCount";
 constexpr std::int64_t kDailySouls = 1000;
 
 }  // namespace
@@ -61,7 +60,7 @@ void DailyReward::openPopup() {
 // day is never stored without its count.
 void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) {
     engine::Prefs* prefs = world().hasPrefs() ? &world().prefs() : nullptr;
-    lastShown = prefs ? prefs->getInt(kLastShownKey, -1) : -1;
+    lastShown = prefs ? prefs->getInt(storedkeys::kDailyRewardLastShown, -1) : -1;
     std::optional<std::int64_t> utc;
     if (serverTime) {
         utc = parseServerTime(*serverTime);
@@ -80,8 +79,9 @@ void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) 
     engine::Prefs::Batch batch(prefs);
     if (count == 0) day1Shown = false;
     lastShown = today->dayOfYear;
-    if (prefs) prefs->setInt(kLastShownKey, lastShown);
-    count = saturatingAdd(prefs ? prefs->getInt(kCountKey, 0) : 0, std::int32_t{1});
+    if (prefs) prefs->setInt(storedkeys::kDailyRewardLastShown, lastShown);
+    count =
+        saturatingAdd(prefs ? prefs->getInt(storedkeys::kDailyRewardCount, 0) : 0, std::int32_t{1});
     if (MiscManager* misc = MiscManager::instance.get()) {
         const auto evening = std::clamp<std::int64_t>(today->secondsToNextEvening, 0,
                                                       std::numeric_limits<int>::max());
@@ -89,7 +89,7 @@ void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) 
                            "Don't miss your daily reward", "dailyReward",
                            static_cast<int>(evening));
     }
-    if (prefs) prefs->setInt(kCountKey, count);
+    if (prefs) prefs->setInt(storedkeys::kDailyRewardCount, count);
     if (dayText) dayText->setText("DAY " + std::to_string(count));
     if (count < 2) return;
 

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Label.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<EconomyManager> EconomyManager::instance;
 
@@ -21,8 +22,6 @@ const auto registration = engine::registerComponent<EconomyManager>("EconomyMana
                               .operation("saveSouls", &EconomyManager::saveSouls)
                               .operation("updateSoulTexts", &EconomyManager::updateSoulTexts);
 
-constexpr const char* kSoulsKey = "souls";
-
 }  // namespace
 
 void EconomyManager::onCreate() {
@@ -32,7 +31,8 @@ void EconomyManager::onCreate() {
 }
 
 void EconomyManager::initialize() {
-    souls = world().hasPrefs() ? parseStoredWide(world().prefs().getString(kSoulsKey, "0")) : 0;
+    souls = world().hasPrefs() ? parseStoredWide(world().prefs().getString(storedkeys::kSouls, "0"))
+                               : 0;
     if (cloak) cloak->setEnabled(true);
     updateSoulTexts();
 }
@@ -56,7 +56,7 @@ bool EconomyManager::trySpendSouls(std::int64_t amount, bool save) {
 }
 
 void EconomyManager::saveSouls() {
-    if (world().hasPrefs()) world().prefs().setString(kSoulsKey, decimalText(souls));
+    if (world().hasPrefs()) world().prefs().setString(storedkeys::kSouls, decimalText(souls));
 }
 
 void EconomyManager::updateSoulTexts() {

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/OpenUri.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<MiscManager> MiscManager::instance;
 
@@ -21,8 +22,6 @@ const auto registration = engine::registerComponent<MiscManager>("MiscManager")
                               .operation("rate", &MiscManager::rate)
                               .operation("delayedSoul", &MiscManager::delayedSoul);
 
-constexpr const char* kCountKey = "rateus";
-constexpr const char* kRatedKey = "alreadyRated";
 constexpr double kRewardDelay = 2;  // seconds of game time
 
 }  // namespace
@@ -34,8 +33,8 @@ std::string marketUri(const std::string& packageId) {
 void MiscManager::onCreate() {
     engine::claimNewestInstance(instance, this);
     if (!world().hasPrefs()) return;
-    count = world().prefs().getInt(kCountKey, 0);
-    alreadyRated = world().prefs().getInt(kRatedKey, 0) == 1;
+    count = world().prefs().getInt(storedkeys::kRateUsCount, 0);
+    alreadyRated = world().prefs().getInt(storedkeys::kAlreadyRated, 0) == 1;
 }
 
 void MiscManager::checkRateUs() {
@@ -49,9 +48,9 @@ void MiscManager::checkRateUs() {
         count = 0;
         openRatePopup.invoke();
         // Only the stored flag: the counting goes on until the menu is loaded again.
-        if (prefs) prefs->setInt(kRatedKey, 1);
+        if (prefs) prefs->setInt(storedkeys::kAlreadyRated, 1);
     }
-    if (prefs) prefs->setInt(kCountKey, count);
+    if (prefs) prefs->setInt(storedkeys::kRateUsCount, count);
 }
 
 void MiscManager::rate() {

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Label.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<StatManager> StatManager::instance;
 
@@ -26,14 +27,6 @@ const auto registration = engine::registerComponent<StatManager>("StatManager")
                               .field("gameOverMinions", &StatManager::gameOverMinions)
                               .field("gameOverBosses", &StatManager::gameOverBosses);
 
-constexpr std::string_view kHighestScore = "highestScore";
-constexpr std::string_view kMinionKills = "minionKills";
-constexpr std::string_view kBossKills = "bossKills";
-constexpr std::string_view kDeaths = "deaths";
-constexpr std::string_view kHatBlocks = "hatBlocks";
-constexpr std::string_view kSoulsCollected = "soulsCollected";
-constexpr std::string_view kSoulsSpent = "soulsSpent";
-
 void show(const engine::Ref<engine::Label>& label, std::int64_t value) {
     if (label) label->setText(decimalText(value));
 }
@@ -48,13 +41,13 @@ void StatManager::onCreate() {
 void StatManager::Initialize() {
     if (world().hasPrefs()) {
         const engine::Prefs& prefs = world().prefs();
-        highestScore = prefs.getInt(kHighestScore, 0);
-        minionKills = prefs.getInt(kMinionKills, 0);
-        bossKills = prefs.getInt(kBossKills, 0);
-        deaths = prefs.getInt(kDeaths, 0);
-        hatBlocks = prefs.getInt(kHatBlocks, 0);
-        soulsCollected = parseStoredWide(prefs.getString(kSoulsCollected, "0"));
-        soulsSpent = parseStoredWide(prefs.getString(kSoulsSpent, "0"));
+        highestScore = prefs.getInt(storedkeys::kHighestScore, 0);
+        minionKills = prefs.getInt(storedkeys::kMinionKills, 0);
+        bossKills = prefs.getInt(storedkeys::kBossKills, 0);
+        deaths = prefs.getInt(storedkeys::kDeaths, 0);
+        hatBlocks = prefs.getInt(storedkeys::kHatBlocks, 0);
+        soulsCollected = parseStoredWide(prefs.getString(storedkeys::kSoulsCollected, "0"));
+        soulsSpent = parseStoredWide(prefs.getString(storedkeys::kSoulsSpent, "0"));
     }
     show(highestScoreText, highestScore);
     show(minionKillsText, minionKills);
@@ -73,7 +66,7 @@ void StatManager::saveOnDeath(std::int32_t score, std::int32_t kills, std::int32
     // An equal score is not a new best, so the stored one is left alone.
     if (score > highestScore) {
         highestScore = score;
-        if (store) world().prefs().setInt(kHighestScore, highestScore);
+        if (store) world().prefs().setInt(storedkeys::kHighestScore, highestScore);
     }
     soulsCollected = saturatingAdd(soulsCollected, souls);
     minionKills = saturatingAdd(minionKills, kills);
@@ -83,15 +76,16 @@ void StatManager::saveOnDeath(std::int32_t score, std::int32_t kills, std::int32
     // The labels keep the figures from before the run until the menu is loaded again.
     if (!store) return;
     engine::Prefs& prefs = world().prefs();
-    prefs.setInt(kMinionKills, minionKills);
-    prefs.setInt(kBossKills, bossKills);
-    prefs.setInt(kDeaths, deaths);
-    prefs.setString(kSoulsCollected, decimalText(soulsCollected));
-    prefs.setInt(kHatBlocks, hatBlocks);
+    prefs.setInt(storedkeys::kMinionKills, minionKills);
+    prefs.setInt(storedkeys::kBossKills, bossKills);
+    prefs.setInt(storedkeys::kDeaths, deaths);
+    prefs.setString(storedkeys::kSoulsCollected, decimalText(soulsCollected));
+    prefs.setInt(storedkeys::kHatBlocks, hatBlocks);
 }
 
 void StatManager::spendSoul(std::int64_t amount) {
     soulsSpent = saturatingAdd(soulsSpent, amount);
-    if (world().hasPrefs()) world().prefs().setString(kSoulsSpent, decimalText(soulsSpent));
+    if (world().hasPrefs())
+        world().prefs().setString(storedkeys::kSoulsSpent, decimalText(soulsSpent));
     show(soulsSpentText, soulsSpent);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<AudioManager> AudioManager::instance;
 engine::Signal<bool, std::shared_ptr<engine::SoundClip>&> AudioManager::weaponClipAsked;
@@ -92,8 +93,8 @@ void AudioManager::onDestroy() {
 void AudioManager::initialize() {
     audioSource = getComponent<engine::AudioSource>();
     if (world().hasPrefs()) {
-        soundOn = world().prefs().getInt("soundOn", 1) == 1;
-        musicOn = world().prefs().getInt("musicOn", 1) == 1;
+        soundOn = world().prefs().getInt(storedkeys::kSoundOn, 1) == 1;
+        musicOn = world().prefs().getInt(storedkeys::kMusicOn, 1) == 1;
     }
     turnSwitch(soundToggler.get(), soundOn);
     turnSwitch(musicToggler.get(), musicOn);
@@ -101,14 +102,14 @@ void AudioManager::initialize() {
     if (musicToggler) musicToggler->update(musicOn);
 }
 
-void AudioManager::writeSwitch(const char* key, bool on) {
+void AudioManager::writeSwitch(std::string_view key, bool on) {
     if (world().hasPrefs()) world().prefs().setInt(key, on ? 1 : 0);
 }
 
 void AudioManager::toggleSound() {
     playButtonSound();
     soundOn = !soundOn;
-    writeSwitch("soundOn", soundOn);
+    writeSwitch(storedkeys::kSoundOn, soundOn);
     if (soundToggler) soundToggler->update(soundOn);
 }
 
@@ -120,14 +121,14 @@ void AudioManager::toggleMusic() {
         // A track change still fading would otherwise start its clip with the switch off.
         stopAllSequences();
         if (music) music->stop();
-        writeSwitch("musicOn", false);
+        writeSwitch(storedkeys::kMusicOn, false);
     } else {
         if (music) {
             music->clip = menuClip;
             music->play();
             record("soundtrackSource", menuClip);
         }
-        writeSwitch("musicOn", true);
+        writeSwitch(storedkeys::kMusicOn, true);
     }
     if (musicToggler) musicToggler->update(musicOn);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -101,7 +102,7 @@ private:
     void play(engine::AudioSource* source, const std::shared_ptr<engine::SoundClip>& clip,
               const char* role);
     void record(const char* role, const std::shared_ptr<engine::SoundClip>& clip);
-    void writeSwitch(const char* key, bool on);
+    void writeSwitch(std::string_view key, bool on);
     engine::Sequence changeTrack(std::string name);
     std::shared_ptr<engine::SoundClip> trackNamed(const std::string& name) const;
 

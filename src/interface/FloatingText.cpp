@@ -1,7 +1,6 @@
 #include "interface/FloatingText.h"
 
-#include <algorithm>
-
+#include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/ui/Label.h"
@@ -12,12 +11,6 @@ const auto registration = engine::registerComponent<FloatingText>("FloatingText"
                               .field("isImage", &FloatingText::isImage)
                               .field("scale", &FloatingText::scale)
                               .operation("init", &FloatingText::init);
-
-// Linear interpolation with the factor held to [0, 1], so a long frame lands on the target
-// instead of overshooting it.
-float lerp(float from, float to, float t) {
-    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -55,11 +48,11 @@ void FloatingText::onFrame() {
     engine::Vec3 s = gameObject().localScale();
     if (world().clock().time() < lifeTime) {
         if (s.x < scale) {
-            s = {lerp(s.x, scale, 4 * dt), lerp(s.y, scale, 4 * dt), 0};
+            s = {engine::lerp(s.x, scale, 4 * dt), engine::lerp(s.y, scale, 4 * dt), 0};
             gameObject().setLocalScale(s);
         }
     } else if (s.x > 0) {
-        s = {lerp(s.x, 0, 10 * dt), lerp(s.y, 0, 10 * dt), 0};
+        s = {engine::lerp(s.x, 0, 10 * dt), engine::lerp(s.y, 0, 10 * dt), 0};
         gameObject().setLocalScale(s);
     }
 }

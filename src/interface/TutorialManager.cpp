@@ -7,6 +7,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<TutorialManager> TutorialManager::instance;
 
@@ -29,7 +30,7 @@ void TutorialManager::onDestroy() {
 }
 
 void TutorialManager::instantiate() {
-    if (world().hasPrefs()) tutorialOn = world().prefs().getInt("tutorialOn", 1) == 1;
+    if (world().hasPrefs()) tutorialOn = world().prefs().getInt(storedkeys::kTutorialOn, 1) == 1;
     turnSwitch(tutorialToggler.get(), tutorialOn);
     if (tutorialToggler) tutorialToggler->update(tutorialOn);
 }
@@ -38,7 +39,7 @@ void TutorialManager::toggle() {
     if (AudioManager::instance) AudioManager::instance->playButtonSound();
     tutorialOn = !tutorialOn;
     if (!tutorialOn && ToastManager::instance) ToastManager::instance->close(true);
-    if (world().hasPrefs()) world().prefs().setInt("tutorialOn", tutorialOn ? 1 : 0);
+    if (world().hasPrefs()) world().prefs().setInt(storedkeys::kTutorialOn, tutorialOn ? 1 : 0);
     if (tutorialToggler) tutorialToggler->update(tutorialOn);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<HatManager> HatManager::instance;
 
@@ -46,7 +47,7 @@ constexpr ItemKind<HatInfo> kHats{
            const DefinitionLine& line) {
             if (keyWord == kRankKeyWord) file.readNumber(info.index, value, line, keyWord);
         },
-    .selectionKey = kSelectedHatKey,
+    .selectionKey = storedkeys::kSelectedHat,
     .defaultItem = kBald,
     .tierOffset = kHatTierOffset,
 };

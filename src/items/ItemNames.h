@@ -2,13 +2,8 @@
 
 #include <string_view>
 
-// The names that the item rules and the preference store rely on, each written once.
-
-// The preference keys of the two selections, and the ending that, after an item's name and
-// before the property number, keys a stored upgrade level ("Katana_upgrade0").
-inline constexpr std::string_view kSelectedWeaponKey = "selectedWeapon";
-inline constexpr std::string_view kSelectedHatKey = "selectedHat";
-inline constexpr std::string_view kUpgradeKeyPart = "_upgrade";
+// The names that the item rules rely on, each written once; the stored keys are in
+// saves/StoredKeys.h.
 
 // The default selections: fighting with no weapon and wearing no hat. "Unarmed" never flies off
 // a killed player, and "Bald" throws nothing off.

@@ -7,6 +7,7 @@
 #include "economy/EconomyManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "saves/StoredKeys.h"
 
 std::int64_t upgradeCost(std::int32_t level, float tier, int tierOffset) {
     if (level == kMaxUpgradeLevel) return kMaxedUpgradeCost;
@@ -40,7 +41,8 @@ bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& le
     if (!economy || !economy->trySpendSouls(cost, true)) return false;
     ++*level;
     if (world.hasPrefs()) {
-        world.prefs().setInt(upgradeKey(name, static_cast<std::size_t>(property)), *level);
+        world.prefs().setInt(storedkeys::upgradeKey(name, static_cast<std::size_t>(property)),
+                             *level);
     }
     return true;
 }

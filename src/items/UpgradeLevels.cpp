@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "items/ItemNames.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
-
-std::string upgradeKey(std::string_view itemName, std::size_t property) {
-    std::string key(itemName);
-    key += kUpgradeKeyPart;
-    key += std::to_string(property);
-    return key;
-}
+#include "saves/StoredKeys.h"
 
 UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view itemName) {
     UpgradeLevels levels{};
@@ -20,7 +13,7 @@ UpgradeLevels storedUpgradeLevels(const engine::World& world, std::string_view i
     const engine::Prefs& prefs = world.prefs();
     // A damaged store may hold anything; a level only ever means 0 to 5.
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = std::clamp(prefs.getInt(upgradeKey(itemName, i), 0), 0, 5);
+        levels[i] = std::clamp(prefs.getInt(storedkeys::upgradeKey(itemName, i), 0), 0, 5);
     return levels;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace engine {
@@ -11,11 +9,8 @@ class World;
 }
 
 // Every weapon and every hat has three upgradable properties, each at a level from 0 to 5, kept
-// in the preference store under the item's name followed by "_upgrade0", "_upgrade1" or
-// "_upgrade2". Weapons and hats share the pattern, which is why no weapon may be named like a hat.
+// in the preference store under storedkeys::upgradeKey.
 using UpgradeLevels = std::array<std::int32_t, 3>;
-
-std::string upgradeKey(std::string_view itemName, std::size_t property);
 
 // The stored levels of `itemName`: 0 for an absent key, and all 0 in a world without a
 // preference store. A stored value above 5 counts as 5, one below 0 as 0 (the store keeps it).

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<WeaponManager> WeaponManager::instance;
 
@@ -76,7 +77,7 @@ constexpr ItemKind<WeaponInfo> kWeapons{
     .keyWords = kWeaponKeyWords,
     .readOwnKey = readWeaponKey,
     .complete = completeWeapon,
-    .selectionKey = kSelectedWeaponKey,
+    .selectionKey = storedkeys::kSelectedWeapon,
     .defaultItem = kUnarmed,
     .tierOffset = kWeaponTierOffset,
 };

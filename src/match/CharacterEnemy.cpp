@@ -13,6 +13,7 @@
 #include "match/NpcGenerator.h"
 #include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collider2D.h"
@@ -28,12 +29,6 @@ bool nearlyEqual(const engine::Color& a, const engine::Color& b) {
     constexpr float kTolerance = 1e-3f;
     return std::abs(a.r - b.r) < kTolerance && std::abs(a.g - b.g) < kTolerance &&
            std::abs(a.b - b.b) < kTolerance && std::abs(a.a - b.a) < kTolerance;
-}
-
-engine::Color lerp(const engine::Color& a, const engine::Color& b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
 }
 
 CharacterController* thePlayer() {
@@ -179,14 +174,15 @@ engine::Sequence CharacterController::die(bool end) {
 
     co_await engine::nextFrame();
     while (sr1 && !nearlyEqual(sr1->color, kDark)) {
-        paintFigure(lerp(sr1->color, kDark, 15.0f * static_cast<float>(clock.deltaTime())));
+        paintFigure(engine::lerp(sr1->color, kDark, 15.0f * static_cast<float>(clock.deltaTime())));
         co_await engine::nextFrame();
     }
     while (decay > clock.time())
         co_await engine::nextFrame();
     while (sr1 && sr1->color.a > 0.2f) {
         const engine::Color c = sr1->color;
-        paintFigure(lerp(c, {c.r, c.g, c.b, 0}, 5.0f * static_cast<float>(clock.deltaTime())));
+        paintFigure(
+            engine::lerp(c, {c.r, c.g, c.b, 0}, 5.0f * static_cast<float>(clock.deltaTime())));
         co_await engine::nextFrame();
     }
     world().destroy(gameObject());

@@ -31,6 +31,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "saves/StoredKeys.h"
 
 engine::Ref<GameManager> GameManager::instance;
 int GameManager::finishedRuns = 0;
@@ -62,9 +63,9 @@ void GameManager::onCreate() {
 void GameManager::onFirstFrame() {
     if (!world().hasPrefs()) return;
     engine::Prefs& prefs = world().prefs();
-    currentLevel = prefs.getInt("currentLevel", 0);
+    currentLevel = prefs.getInt(storedkeys::kCurrentLevel, 0);
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("menu");
-    if (prefs.getInt("converted", 0) == 0) convertOldPrefs();
+    if (prefs.getInt(storedkeys::kConverted, 0) == 0) convertOldPrefs();
 }
 
 void GameManager::convertOldPrefs() {
@@ -72,14 +73,14 @@ void GameManager::convertOldPrefs() {
     // Marked first, so that the migration runs at most once even if a later step fails; saved
     // with the balance it brings, so that a kill in between cannot mark it done without it.
     engine::Prefs::Batch batch(prefs);
-    prefs.setInt("converted", 1);
-    const std::int32_t coin = prefs.getInt("coin", 0);
+    prefs.setInt(storedkeys::kConverted, 1);
+    const std::int32_t coin = prefs.getInt(storedkeys::kOldCoin, 0);
     if (coin == 0) return;
     if (EconomyManager* economy = EconomyManager::instance.get()) {
         economy->souls = coin;
         economy->updateSoulTexts();
     }
-    prefs.setString("souls", decimalText(coin));
+    prefs.setString(storedkeys::kSouls, decimalText(coin));
 }
 
 void GameManager::onFrame() {
@@ -191,7 +192,7 @@ void GameManager::loadBackground() {
         backgroundObject = &world().instantiate(*t);
     // In 64 bits: a damaged stored level may be the largest 32-bit one.
     currentLevel = static_cast<std::int32_t>((std::int64_t{currentLevel} + 1) % 2);
-    if (world().hasPrefs()) world().prefs().setInt("currentLevel", currentLevel);
+    if (world().hasPrefs()) world().prefs().setInt(storedkeys::kCurrentLevel, currentLevel);
 }
 
 void GameManager::changeState(std::string newState) {

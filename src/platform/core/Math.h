@@ -42,6 +42,16 @@ struct Color {
     friend bool operator==(Color, Color) = default;
 };
 
+// From `from` towards `to` by the fraction `t`, held to [0, 1] (unlike std::lerp), so that an
+// easing step of a long frame lands on the target instead of overshooting it.
+inline float lerp(float from, float to, float t) {
+    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+inline Color lerp(const Color& from, const Color& to, float t) {
+    return {lerp(from.r, to.r, t), lerp(from.g, to.g, t), lerp(from.b, to.b, t),
+            lerp(from.a, to.a, t)};
+}
+
 // A colour channel from 0 to 1 as the byte a picture stores.
 inline std::uint8_t channelByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

@@ -1,7 +1,7 @@
 #include "platform/render/PictureHeader.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Text.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -31,23 +31,19 @@ PictureHeader pngHeader(std::string_view b) {
     return h;
 }
 
-bool space(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // The value of attribute `name` of the element that `tag` holds ("<svg a='1' b="2"").
 std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
     std::size_t at = 0;
     while ((at = tag.find(name, at)) != std::string_view::npos) {
-        const bool startsWord = at > 0 && space(tag[at - 1]);
+        const bool startsWord = at > 0 && isBlank(tag[at - 1]);
         std::size_t i = at + name.size();
         at = i;
         if (!startsWord) continue;
-        while (i < tag.size() && space(tag[i]))
+        while (i < tag.size() && isBlank(tag[i]))
             ++i;
         if (i >= tag.size() || tag[i] != '=') continue;
         ++i;
-        while (i < tag.size() && space(tag[i]))
+        while (i < tag.size() && isBlank(tag[i]))
             ++i;
         if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
         const std::size_t end = tag.find(tag[i], i + 1);
@@ -57,17 +53,9 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // A length in pixels: a number, with "px" or no unit. Anything else is left to the decoder.
 std::optional<float> pixels(std::string_view s) {
-    s = trim(s);
+    s = trimmed(s);
     if (s.ends_with("px")) s.remove_suffix(2);
     float v = 0;
     const auto [end, ec] = readNumber(s.data(), s.data() + s.size(), v);
@@ -80,7 +68,7 @@ std::optional<float> pixels(std::string_view s) {
 std::optional<std::pair<float, float>> viewBoxSize(std::string_view s) {
     float n[4];
     for (float& v : n) {
-        while (!s.empty() && (space(s.front()) || s.front() == ','))
+        while (!s.empty() && (isBlank(s.front()) || s.front() == ','))
             s.remove_prefix(1);
         const auto [end, ec] = readNumber(s.data(), s.data() + s.size(), v);
         if (ec != std::errc{}) return std::nullopt;
@@ -108,7 +96,7 @@ PictureHeader svgHeader(std::string_view b) {
         if (at == std::string_view::npos) return h;
     }
     const std::string_view rest = b.substr(at);
-    if (!rest.starts_with("<svg") || rest.size() < 5 || !(space(rest[4]) || rest[4] == '>'))
+    if (!rest.starts_with("<svg") || rest.size() < 5 || !(isBlank(rest[4]) || rest[4] == '>'))
         return h;
     const std::size_t end = rest.find('>');
     if (end == std::string_view::npos) return h;

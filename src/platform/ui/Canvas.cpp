@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/ScrollView.h"
@@ -27,6 +28,7 @@ struct Canvas::Place {
     bool interactable = true;
     Vec2 scale{1,
                1};  // screen pixels per reference pixel here: the canvas's, times objects' scales
+    CanvasGroup* menu = nullptr;  // the nearest canvas group above that names a firstFocus
 };
 
 float Canvas::scaleFor(Vec2 screen, Vec2 reference) {
@@ -51,8 +53,10 @@ void Canvas::onDestroy() {
     world().render().removeScreenLayer(this);
 }
 
+// Inactive objects, objects that are not laid out and other canvases are skipped with
+// everything under them, and so is what a scroll view clips away entirely.
 template <class F>
-void Canvas::walk(GameObject& object, const Place& parent, float scale, bool root, F& visit) {
+void Canvas::walk(GameObject& object, const Place& parent, bool root, bool layOut, F& visit) {
     if (!object.activeInHierarchy()) return;
     Place here = parent;
     UiRect* rect = nullptr;
@@ -65,22 +69,27 @@ void Canvas::walk(GameObject& object, const Place& parent, float scale, bool roo
         } else if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled()) {
             here.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             here.interactable = here.interactable && g->interactable;
+            if (g->firstFocus) here.menu = g;
         } else if (auto* s = dynamic_cast<ScrollView*>(&c); s && s->enabled() && s->clip) {
             clips = true;
         }
     }
     if (!root) {
         if (!rect) return;
-        const Vec2 own = UiRect::ownScale(object);
-        here.rect = rect->layoutIn(parent.rect, parent.scale, own);
-        here.scale = {parent.scale.x * own.x, parent.scale.y * own.y};
+        if (layOut) {
+            const Vec2 own = UiRect::ownScale(object);
+            here.rect = rect->layoutIn(parent.rect, parent.scale, own);
+            here.scale = {parent.scale.x * own.x, parent.scale.y * own.y};
+        } else {
+            here.rect = rect->screenRect();
+        }
     }
-    if (rect) rect->screenRect_ = here.rect;
+    if (rect && layOut) rect->screenRect_ = here.rect;
     visit(object, here);
     if (clips) here.clip = here.clip.intersect(here.rect);
     if (here.clip.empty()) return;
     for (std::size_t i = 0; i < object.childCount(); ++i)
-        walk(object.child(i), here, scale, false, visit);
+        walk(object.child(i), here, false, layOut, visit);
 }
 
 void Canvas::onFrame() {
@@ -104,7 +113,8 @@ void Canvas::onFrame() {
             }
         }
     };
-    walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, collect);
+    const Place whole{screen, screen, 1, true, {s, s}};
+    walk(gameObject(), whole, true, true, collect);
     const Input& input = world().input();
     const auto dt = static_cast<float>(world().clock().unscaledDeltaTime());
     // A handler may destroy or disable others (a button closing a panel): each is looked up again.
@@ -116,8 +126,13 @@ void Canvas::onFrame() {
         h->handlePointers(PointerFrame{input.touches(), entry.hitArea, entry.interactable,
                                        screen.height, s, dt, covers});
     }
-    // After the touches: the layout above is the one the keys move across.
-    focus_.frame(gameObject(), input);
+    // After the touches, which may have closed or faded a menu: the keys move across what is
+    // left, as the layout above placed it.
+    auto see = [this](GameObject& object, const Place& place) {
+        if (place.menu) focus_.see(object, *place.menu, place.alpha, place.interactable);
+    };
+    walk(gameObject(), whole, true, false, see);
+    focus_.frame(input);
 }
 
 void Canvas::drawScreen(DrawList& list, std::uint64_t target, Vec2 screenSize) {
@@ -150,7 +165,7 @@ void Canvas::drawTree(DrawList& list, std::uint64_t target, Vec2 screenSize) {
                          object.localEulerAngles().z});
         }
     };
-    walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, s, true, draw);
+    walk(gameObject(), Place{screen, screen, 1, true, {s, s}}, true, true, draw);
     if (clipping) list.setClipRect(nullptr);
     focus_.draw(list, s);
 }

@@ -53,8 +53,10 @@ protected:
 
 private:
     struct Place;
+    // Visits the objects this canvas owns, parents first, with what each inherits. The objects
+    // are laid out on the way unless `layOut` is false, when the walk goes by the latest layout.
     template <class F>
-    void walk(GameObject& object, const Place& parent, float scale, bool root, F& visit);
+    void walk(GameObject& object, const Place& parent, bool root, bool layOut, F& visit);
 
     struct Handler {
         Ref<PointerHandler> handler;

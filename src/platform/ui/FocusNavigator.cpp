@@ -19,37 +19,6 @@ namespace engine {
 
 namespace {
 
-using Seen = FocusNavigator::Seen;
-
-// Walks the tree as its canvas does: inactive objects, objects that are not laid out and other
-// canvases are skipped with everything under them.
-void collect(GameObject& object, CanvasGroup* menu, float alpha, bool interactable, bool root,
-             std::vector<Seen>& out) {
-    if (!object.activeInHierarchy()) return;
-    const UiRect* rect = nullptr;
-    for (std::size_t i = 0; i < object.componentCount(); ++i) {
-        Component& c = object.component(i);
-        if (!root && dynamic_cast<Canvas*>(&c)) return;
-        if (auto* r = dynamic_cast<UiRect*>(&c)) {
-            if (!rect) rect = r;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled()) {
-            alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-            interactable = interactable && g->interactable;
-            if (g->firstFocus) menu = g;
-        }
-    }
-    if (!root && !rect) return;
-    if (menu && interactable && rect) {
-        for (std::size_t i = 0; i < object.componentCount(); ++i) {
-            auto* b = dynamic_cast<Button*>(&object.component(i));
-            if (b && b->enabled() && b->interactable)
-                out.push_back({menu, b, alpha >= 0.999f, rect->screenRect()});
-        }
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        collect(object.child(i), menu, alpha, interactable, false, out);
-}
-
 // The menu's own rule for a wheel that lies outside its tree: fully faded in and unlocked, up
 // to its canvas.
 bool shownAndUnlocked(const GameObject& object) {
@@ -80,9 +49,17 @@ int FocusNavigator::indexOfFocus() const {
     return -1;
 }
 
-void FocusNavigator::findLiveMenu(GameObject& canvas) {
-    seen_.clear();
-    collect(canvas, nullptr, 1, true, true, seen_);
+void FocusNavigator::see(GameObject& object, CanvasGroup& menu, float alpha, bool interactable) {
+    const auto* rect = object.getComponent<UiRect>();
+    if (!interactable || !rect) return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        auto* b = dynamic_cast<Button*>(&object.component(i));
+        if (b && b->enabled() && b->interactable)
+            seen_.push_back({&menu, b, alpha >= 0.999f, rect->screenRect()});
+    }
+}
+
+void FocusNavigator::findLiveMenu() {
     // The menu drawn last is on top; while it is not fully shown, nothing beneath it is live.
     CanvasGroup* top = seen_.empty() ? nullptr : seen_.back().menu;
     candidates_.clear();
@@ -147,8 +124,8 @@ void FocusNavigator::next() {
     focus_ = candidates_[from % candidates_.size()].button;
 }
 
-void FocusNavigator::frame(GameObject& canvas, const Input& input) {
-    findLiveMenu(canvas);
+void FocusNavigator::frame(const Input& input) {
+    findLiveMenu();
     for (const Touch& t : input.touches()) {
         if (t.phase == TouchPhase::Began) showing_ = false;
     }

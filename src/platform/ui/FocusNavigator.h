@@ -40,8 +40,11 @@ public:
     static constexpr float kRingWidth = 5;  // reference pixels
     static constexpr float kRingGap = 6;    // reference pixels between the button and the ring
 
-    // One frame: `canvas` is the canvas's object; the keys and touches are this frame's.
-    void frame(GameObject& canvas, const Input& input);
+    // The canvas's walk hands over each object it reaches under a menu, in hierarchy order,
+    // with the opacity and interactability the object inherits; then comes the frame.
+    void see(GameObject& object, CanvasGroup& menu, float alpha, bool interactable);
+    // One frame over what was seen since the last; the keys and touches are this frame's.
+    void frame(const Input& input);
     // Draws the ring around the focused button as the canvas last laid it out, `scale` screen
     // pixels per reference pixel.
     void draw(DrawList& list, float scale) const;
@@ -64,7 +67,7 @@ private:
         Ref<Button> button;
         ScreenRect rect;
     };
-    void findLiveMenu(GameObject& canvas);
+    void findLiveMenu();
     // The live menu's wheel, when it shows; its centred entry joins the candidates.
     void findWheel(CanvasGroup& menu);
     void move(Vec2 direction);
