@@ -30,7 +30,7 @@ Move move(const char* hitName) {
 }
 
 void setLevels(ItemWorld& w, int weaponLevel, int hatLevel) {
-    for (int& level : w.weapons.weaponInfos.at(w.weapons.selectedWeapon).upgradableValues)
+    for (int& level : w.weapons.catalogue().infos.at(w.weapons.selectedWeapon()).upgradableValues)
         level = weaponLevel;
     for (int& level : w.hats.hatInfos.at(w.hats.selectedHat).upgradableValues)
         level = hatLevel;
@@ -41,18 +41,18 @@ void setLevels(ItemWorld& w, int weaponLevel, int hatLevel) {
 TEST(WeaponEffects, TheFirstOfPierceBashOrSlashInAMoveNameChoosesItsEffect) {
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
-    w.weapons.selectedWeapon = "Katana";  // a blade: its moves choose by name
+    w.weapons.catalogue().selected = "Katana";  // a blade: its moves choose by name
     EXPECT_EQ(w.weapons.effectFor(move("spear_pierce_slash")), 0);
     EXPECT_EQ(w.weapons.effectFor(move("sword_slash_pierce")), 1);
     EXPECT_EQ(w.weapons.effectFor(move("pierce_1")), 0);
     EXPECT_EQ(w.weapons.effectFor(move("piercing_1")), 1) << "only a whole piece counts";
     EXPECT_EQ(w.weapons.effectFor(move("bash")), 1);
-    EXPECT_EQ(w.weapons.effectMap.at("spear_pierce_slash_Blades"), 0);
+    EXPECT_EQ(w.weapons.effects().effectMap.at("spear_pierce_slash_Blades"), 0);
     // The cache answers for a key it holds, whatever the name would say now.
-    w.weapons.effectMap["pierce_1_Blades"] = 1;
+    w.weapons.effects().effectMap["pierce_1_Blades"] = 1;
     EXPECT_EQ(w.weapons.effectFor(move("pierce_1")), 1);
 
-    w.weapons.selectedWeapon = "Unarmed";
+    w.weapons.catalogue().selected = "Unarmed";
     for (const char* name : {"punch_1", "kick_1", "x_pierce_1"})
         EXPECT_EQ(w.weapons.effectFor(move(name)), 1) << name;
 }
@@ -60,7 +60,7 @@ TEST(WeaponEffects, TheFirstOfPierceBashOrSlashInAMoveNameChoosesItsEffect) {
 TEST(WeaponPowers, AtLevelZeroNoPowerEverFiresAndAtTheCapsTheyFireAsOftenAsTheirChance) {
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
-    w.weapons.selectedWeapon = "Katana";
+    w.weapons.catalogue().selected = "Katana";
     w.hats.selectedHat = "Crown";
     QuietFight fight;
     setLevels(w, 0, 0);
@@ -87,7 +87,7 @@ TEST(WeaponPowers, AtLevelZeroNoPowerEverFiresAndAtTheCapsTheyFireAsOftenAsTheir
 TEST(WeaponPowers, TwoSlowingsEndTwoSecondsOfGameTimeAfterTheSecond) {
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
-    w.weapons.selectedWeapon = "Katana";
+    w.weapons.catalogue().selected = "Katana";
     w.hats.selectedHat = "Crown";
     setLevels(w, 5, 5);
     engine::Clock& clock = w.world.clock();
