@@ -60,10 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WeaponManager& weapons = readers.weapons;
     HatManager& hats = readers.hats;
-    weapons.weaponInfos.clear();
-    weapons.weaponInfoIndexes.clear();
-    weapons.categoryInfos.clear();
-    weapons.definitionProblems.clear();
+    weapons.catalogue().clear();
+    weapons.catalogue().categoryInfos.clear();
+    weapons.catalogue().problems.clear();
     hats.hatInfos.clear();
     hats.hatInfoIndexes.clear();
     hats.definitionProblems.clear();
@@ -73,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     weapons.loadCategoriesFromFile();
     hats.loadHatsFromFile();
     // What the shop asks of a record, for every one read.
-    for (const auto& [name, info] : weapons.weaponInfos)
+    for (const auto& [name, info] : weapons.weaponInfos())
         if (name != info.name) __builtin_trap();
-    for (const auto& [index, name] : weapons.weaponInfoIndexes)
-        if (!weapons.weaponInfos.contains(name)) __builtin_trap();
+    for (const auto& [index, name] : weapons.weaponInfoIndexes())
+        if (!weapons.weaponInfos().contains(name)) __builtin_trap();
     for (const auto& [name, info] : hats.hatInfos)
         if (name != info.name) __builtin_trap();
     return 0;

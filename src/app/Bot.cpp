@@ -101,8 +101,8 @@ void Bot::fight(engine::Input& input, double seconds) {
     const WeaponManager* weapons = WeaponManager::instance.get();
     float range = 0;
     if (weapons) {
-        const auto it = weapons->weaponInfos.find(weapons->selectedWeapon);
-        if (it != weapons->weaponInfos.end()) range = it->second.range;
+        const auto it = weapons->weaponInfos().find(weapons->selectedWeapon());
+        if (it != weapons->weaponInfos().end()) range = it->second.range;
     }
     const float x = player->gameObject().position().x;
     const float left = nearest(player->leftGenerator.get(), x);

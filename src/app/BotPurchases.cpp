@@ -60,7 +60,7 @@ void BotPurchases::tryOne() {
         if (p.hat) {
             if (const int* index = randomIndex(hats->hatInfoIndexes, random_))
                 hats->changeViewedHat(*index);
-        } else if (const int* index = randomIndex(weapons->weaponInfoIndexes, random_)) {
+        } else if (const int* index = randomIndex(weapons->weaponInfoIndexes(), random_)) {
             weapons->changeViewedWeapon(*index);
         }
     }

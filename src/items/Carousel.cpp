@@ -54,7 +54,7 @@ void Carousel::onFirstFrame() {
     const float screenWidth = world().hasInput() ? world().input().screenSize().x : 0.0f;
     screenRatio = screenWidth / kReferenceScreenWidth;
     if (WeaponManager* weapons = WeaponManager::instance.get())
-        InstantiateWeapons(weapons->weaponInfoIndexes);
+        InstantiateWeapons(weapons->weaponInfoIndexes());
     if (engine::GameObject* parent = gameObject().parent()) parent->setActive(false);
 }
 
@@ -65,7 +65,7 @@ void Carousel::onEnable() {
 
 void Carousel::showWeapons() {
     if (WeaponManager* weapons = WeaponManager::instance.get())
-        InstantiateWeapons(weapons->weaponInfoIndexes);
+        InstantiateWeapons(weapons->weaponInfoIndexes());
 }
 
 void Carousel::showHats() {
@@ -75,8 +75,8 @@ void Carousel::showHats() {
 void Carousel::InstantiateWeapons(const std::map<std::int32_t, std::string>& weaponInfoIndexes) {
     const WeaponManager* weapons = WeaponManager::instance.get();
     if (!weapons) return;
-    instantiate("weapon", "Prefabs/carouselButtonWeapon", weaponInfoIndexes, weapons->weaponInfos,
-                weapons->viewedWeapon);
+    instantiate("weapon", "Prefabs/carouselButtonWeapon", weaponInfoIndexes, weapons->weaponInfos(),
+                weapons->viewedWeapon());
 }
 
 void Carousel::InstantiateHats(const std::map<std::int32_t, std::string>& hatInfoIndexes) {

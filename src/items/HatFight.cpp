@@ -8,6 +8,7 @@
 #include "items/ItemDrop.h"
 #include "items/ItemFight.h"
 #include "items/ItemNames.h"
+#include "items/PowerTable.h"
 #include "platform/core/World.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,14 +24,13 @@ void HatManager::updateSelectedHat(engine::SpriteRenderer* hatRenderer, ItemFigh
 bool HatManager::blockProc(ItemFight& fight) {
     if (dropped) return false;
     engine::Random& random = world().random();
-    const auto r = static_cast<float>(random.range(0, 100));
-    if (!(blockChance() > r)) return false;
+    if (!chanceFires(random, blockChance())) return false;
     dropHat(fight);
     if (AudioManager::instance) AudioManager::instance->playShield();
     fight.hatBlocked();
-    const auto r2 = static_cast<float>(random.range(0, 100));
+    const bool lightning = chanceFires(random, blockLightningChance());
     UIManager* ui = UIManager::instance.get();
-    if (!(r2 < blockLightningChance())) {
+    if (!lightning) {
         if (ui) ui->newFloatingText("", 1);
         return true;
     }

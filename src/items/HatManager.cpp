@@ -6,6 +6,7 @@
 
 #include "items/Carousel.h"
 #include "items/ItemNames.h"
+#include "items/PowerTable.h"
 #include "items/UpgradeSale.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
@@ -111,20 +112,18 @@ float HatManager::getRecoveryTime() const {
 float HatManager::blockChance() const {
     const HatInfo* info = catalogue_.selectedInfo();
     if (!info) return 0;
-    return info->nonUpgradableValues[1] * 20.0f +
-           static_cast<float>(info->upgradableValues[kBonus]);
+    return hatBlockChance(info->nonUpgradableValues[1], bonus());
 }
 
 float HatManager::bonus() const {
     const HatInfo* info = catalogue_.selectedInfo();
-    return info ? static_cast<float>(info->upgradableValues[kBonus]) : 0.0f;
+    return info ? hatBonusPoints(info->upgradableValues[kBonus]) : 0.0f;
 }
 
 float HatManager::blockLightningChance() const {
     const HatInfo* info = catalogue_.selectedInfo();
     if (!info) return 0;
-    return static_cast<float>(info->upgradableValues[kBonus]) +
-           20.0f * static_cast<float>(info->upgradableValues[kBlockLightning]);
+    return hatBlockLightningChance(info->upgradableValues[kBlockLightning], bonus());
 }
 
 std::int64_t HatManager::getUpgradeCost(int index) const {

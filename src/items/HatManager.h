@@ -60,9 +60,9 @@ public:
     // of a second less per level, a third of a second at level 5. A stored level outside 0 to 5
     // counts as the nearer end, so an edited store cannot make the recovery negative.
     float getRecoveryTime() const;
-    // In percentage points, tested against a whole number from 0 to 99: the chance that the worn
-    // hat blocks a fatal blow (tier × 20 + bonus), and that a block also sends lightning through
-    // every enemy (bonus + 20 × lightning level).
+    // In percentage points, as PowerTable.h gives them: the chance that the worn hat blocks a
+    // fatal blow (tier × 20 + bonus), and that a block also sends lightning through every enemy
+    // (bonus + 20 × lightning level).
     float blockChance() const;
     float blockLightningChance() const;
 

@@ -1,12 +1,14 @@
-// WeaponManager's strike effects: a thrust flash along the blade for piercing moves, a sweeping
-// arc in front of the player for every other move. Where the player stands and how its arm is
-// turned are the fight's, which `fight` answers for.
+#include "items/WeaponEffects.h"
+
 #include <cmath>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "items/ItemFight.h"
 #include "items/ItemNames.h"
-#include "items/WeaponManager.h"
+#include "items/Move.h"
+#include "items/WeaponInfo.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -38,24 +40,23 @@ engine::Vec3 times(engine::Vec3 v, float s) {
 
 }  // namespace
 
-void WeaponManager::initializeEffects() {
+void WeaponEffects::initializeEffects(engine::World& world) {
     for (const engine::Ref<engine::Animator>& effect : effectList) {
-        if (engine::Animator* a = effect.get()) world().destroy(a->gameObject());
+        if (engine::Animator* a = effect.get()) world.destroy(a->gameObject());
     }
-    effectList.assign(effectTemplates.size(), {});
-    for (std::size_t i = 0; i < effectTemplates.size(); ++i) {
-        const engine::Animator* original = effectTemplates[i].get();
+    effectList.assign(templates_.size(), {});
+    for (std::size_t i = 0; i < templates_.size(); ++i) {
+        const engine::Animator* original = templates_[i].get();
         if (!original) continue;
-        engine::GameObject& copy = world().instantiate(original->gameObject());
+        engine::GameObject& copy = world.instantiate(original->gameObject());
         copy.setActive(true);
         copy.setPosition(kParked);
         effectList[i] = copy.getComponent<engine::Animator>();
     }
 }
 
-int WeaponManager::effectFor(const Move& move) {
-    const WeaponInfo* info = catalogue_.selectedInfo();
-    const std::string category = info ? info->category.value_or("") : std::string();
+int WeaponEffects::effectFor(const Move& move, const WeaponInfo* weapon) {
+    const std::string category = weapon ? weapon->category.value_or("") : std::string();
     std::string key = move.hitName + "_" + category;
     if (const auto found = effectMap.find(key); found != effectMap.end()) return found->second;
     const int effect = category == kUnarmedCategory ? kSweep : effectOfName(move.hitName);
@@ -63,27 +64,26 @@ int WeaponManager::effectFor(const Move& move) {
     return effect;
 }
 
-void WeaponManager::playEffect(ItemFight& fight) {
-    if (!lastHitAnimation || effectList.size() <= kSweep) return;
-    const int e = effectFor(*lastHitAnimation);
+void WeaponEffects::playEffect(ItemFight& fight, const Move& move, const WeaponInfo* weapon,
+                               engine::SpriteRenderer* blade) {
+    if (effectList.size() <= kSweep) return;
+    const int e = effectFor(move, weapon);
     engine::Animator* effect = effectList[static_cast<std::size_t>(e)].get();
-    const engine::Animator* original = effectTemplates[static_cast<std::size_t>(e)].get();
+    const engine::Animator* original = templates_[static_cast<std::size_t>(e)].get();
     if (!effect || !original) return;
     clearEffects();
     effect->speed = 1;
-    const WeaponInfo* info = catalogue_.selectedInfo();
-    const float range = info ? info->range : 0.0f;
+    const float range = weapon ? weapon->range : 0.0f;
     engine::GameObject& object = effect->gameObject();
     const engine::Vec3 templateScale = original->gameObject().localScale();
     if (e == kThrust) {
-        engine::SpriteRenderer* blade = realWeaponSprite.get();
         if (!blade) return;
         // Our weapon pictures lie along their local x axis with the grip at the left, inside a
         // scaled rig: the flash lies along the blade, its centre range / 1.2 world units out
         // from the blade's, so that it runs on from the tip toward what the strike reaches.
-        engine::GameObject& weapon = blade->gameObject();
-        object.setParent(&weapon, false);
-        const float along = std::fabs(weapon.lossyScale().x);
+        engine::GameObject& held = blade->gameObject();
+        object.setParent(&held, false);
+        const float along = std::fabs(held.lossyScale().x);
         object.setLocalPosition({along > 0 ? range / 1.2f / along : 0.0f, 0, 0});
         object.setLocalScale(times(templateScale, 1.5f));
         object.setLocalEulerAngles({0, 0, 0});
@@ -100,20 +100,20 @@ void WeaponManager::playEffect(ItemFight& fight) {
     effect->play("play", kPlayFrom);
 }
 
-void WeaponManager::hitMoment(ItemFight& fight) {
+void WeaponEffects::hitMoment(ItemFight& fight) {
     engine::Animator* sweep = effectList.size() > kSweep ? effectList[kSweep].get() : nullptr;
     const std::optional<engine::Vec3> swing = fight.swingEulerAngles();
     if (!sweep || !swing) return;
     sweep->gameObject().setEulerAngles(*swing + engine::Vec3{0, 0, 180});
 }
 
-void WeaponManager::clearEffects() {
+void WeaponEffects::clearEffects() {
     for (const engine::Ref<engine::Animator>& effect : effectList) {
         if (engine::Animator* a = effect.get()) a->gameObject().setPosition(kParked);
     }
 }
 
-std::optional<int> WeaponManager::playingEffect() const {
+std::optional<int> WeaponEffects::playingEffect() const {
     for (std::size_t i = 0; i < effectList.size(); ++i) {
         const engine::Animator* a = effectList[i].get();
         if (!a || !a->gameObject().activeInHierarchy()) continue;

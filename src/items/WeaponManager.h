@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "items/CategoryInfo.h"
-#include "items/ItemCatalogue.h"
 #include "items/Move.h"
+#include "items/WeaponCatalogue.h"
+#include "items/WeaponDrop.h"
+#include "items/WeaponEffects.h"
 #include "items/WeaponInfo.h"
+#include "items/WeaponMoves.h"
+#include "items/WeaponPowers.h"
+#include "items/WeaponSoundTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Signal.h"
@@ -20,8 +25,6 @@
 
 namespace engine {
 class Animator;
-class GameObject;
-class PolygonCollider2D;
 class SoundClip;
 class SpriteRenderer;
 }  // namespace engine
@@ -29,8 +32,11 @@ class SpriteRenderer;
 class Carousel;
 class ItemFight;
 
-// The owner of the weapon catalogue: the weapons, their categories and their sounds, read from
-// content/ when the menu scene creates the manager and kept until the manager goes.
+// The owner of everything about weapons, read from content/ when the menu scene creates the
+// manager and kept until the manager goes. Each job is a helper of its own: the catalogue, the
+// moves and their animation names, the sounds, the strike effects, the powers and the weapon's
+// fall. The manager dresses the fighters with the selected weapon and is the face that the rest
+// of the game calls.
 class WeaponManager : public engine::Component {
 public:
     using WeaponInfo = ::WeaponInfo;
@@ -48,10 +54,36 @@ public:
     // A content check at start-up: fails when no definition names "Unarmed".
     static void requireUnarmed(engine::World& world);
     // Where weapon files are and how their lines read, for readers outside the manager.
-    static const ItemKind<WeaponInfo>& itemKind();
+    static const ItemKind<WeaponInfo>& itemKind() { return WeaponCatalogue::kind(); }
     // The category record of one file under kCategoryFolder, as loadCategoriesFromFile reads it;
     // none for a file without a name line.
-    static std::optional<CategoryInfo> readCategory(const DefinitionFile& file);
+    static std::optional<CategoryInfo> readCategory(const DefinitionFile& file) {
+        return WeaponCatalogue::readCategory(file);
+    }
+
+    // The catalogue and the strike effects, for readers that look inside them.
+    WeaponCatalogue& catalogue() { return catalogue_; }
+    const WeaponCatalogue& catalogue() const { return catalogue_; }
+    WeaponEffects& effects() { return effects_; }
+
+    // The catalogue's tables: by weapon name, weapon index to name, by category name, and
+    // "path:line: ..." for every definition line, of a weapon or a category, that could not be
+    // read.
+    const std::map<std::string, WeaponInfo, std::less<>>& weaponInfos() const {
+        return catalogue_.infos;
+    }
+    const std::map<std::int32_t, std::string>& weaponInfoIndexes() const {
+        return catalogue_.indexes;
+    }
+    const std::map<std::string, CategoryInfo, std::less<>>& categoryInfos() const {
+        return catalogue_.categoryInfos;
+    }
+    const std::vector<std::string>& definitionProblems() const { return catalogue_.problems; }
+    // The weapon the player fights with, and the one the shop shows: always the same.
+    const std::string& selectedWeapon() const { return catalogue_.selected; }
+    const std::string& viewedWeapon() const { return catalogue_.viewed; }
+    // The fighting player's weapon, once a fight has put it on; null before and after.
+    engine::SpriteRenderer* realWeaponSprite() const;
 
     // Every weapon is owned, so the weapon shown is also the one the next fight takes along.
     // `index` is a weapon index; one that names no weapon is ignored. The store is not written
@@ -68,15 +100,11 @@ public:
     // The shop entry's button: fills the weapon upgrade popup from the viewed weapon and opens it.
     void OnWeaponButtonClicked();
 
-    // The strike animation of a new blow: never the move of the blow before, as long as the
-    // category has two moves or more. One move is always that move; none gives the idle.
+    // The moves (WeaponMoves.h).
     std::string getHitAnimationString();
-    // The struck fighter's animation matching the latest strike, or a random one before the
-    // first strike.
     std::string getGotHitAnimationString();
-    // The struck animation of any move of the category, without touching the strike order.
     std::string getRandomGotHitString();
-    // The loaded category's idle animation, "" if it has none. `isDefault` changes nothing.
+    // `isDefault` changes nothing.
     std::string getIdleAnimationString(bool isDefault) const;
 
     // One of the selected weapon's three hit clips or five swing clips at random; null when the
@@ -94,48 +122,29 @@ public:
     // The price of the next level of property `index` of the viewed item; kMaxedUpgradeCost
     // at the top level.
     std::int64_t upgradeCost(int index) const { return catalogue_.upgradeCost(index); }
-    // The fight (WeaponFight.cpp), which `fight` answers for. Dresses the player fighter's weapon
-    // renderer with the selected weapon, fits the player's reach box to its reach and stores the
-    // selection.
+
+    // The fight, which `fight` answers for. Dresses the player fighter's weapon renderer with the
+    // selected weapon, fits the player's reach box to its reach and stores the selection.
     void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight);
-    // The killed player's weapon flies off; nothing for "Unarmed", and nothing the second time.
+    // The weapon's fall (WeaponDrop.h).
     void dropWeapon(ItemFight& fight);
     void destroyCopiedWeapon();
-    // The base souls of a kill: 2 to the power of the weapon's tier, doubled when the soul drain
-    // fires (its chance: hat bonus + 5 x drain level, in percentage points). An odd authored tier
-    // (63 and up) is held at the largest 64-bit figure rather than wrap.
+
+    // The powers a kill rolls (WeaponPowers.h).
     std::int64_t drainSouls(bool effectKill);
-    // 2 to the power of `tier`, cut to a whole number and held within 64 bits: the base souls of
-    // a kill by a weapon of that tier.
-    static std::int64_t tierSouls(float tier);
-    // Whether a chance of `percent` percentage points fires on this draw.
-    bool chance(float percent);
-
-    // The strike effects (WeaponEffects.cpp). New effect objects for a new game, copied from
-    // `effectTemplates`; the old game's ones go.
-    void initializeEffects();
-    // On every frame of a dash: the effect of the latest strike's move, placed again at the
-    // blade (thrust) or in front of the player (sweep) and held at the start of its play.
-    void playEffect(ItemFight& fight);
-    // The impact: the sweep turns with the swing.
-    void hitMoment(ItemFight& fight);
-    // A miss: both effects out of sight.
-    void clearEffects();
-    // 0 (thrust) or 1 (sweep) for `move` of the selected weapon's category, worked out once per
-    // move and category.
-    int effectFor(const Move& move);
-    // The effect in sight and still playing, if any: 0 thrust, 1 sweep.
-    std::optional<int> playingEffect() const;
-
-    // The powers a kill by a blow rolls (WeaponPowers.cpp). Berserk: lightning kills every
-    // enemy on the side the player faces, and the dash that follows cannot miss.
+    static std::int64_t tierSouls(float tier) { return WeaponPowers::tierSouls(tier); }
     void checkBerserk(ItemFight& fight);
-    // Slowed time: the game runs at 0.6 for 2 seconds of game time; a second slowing starts the
-    // two seconds anew.
     void checkSlowTime();
     engine::Sequence timeSlow();
-    // Stops slowed time where it stands, the time scale included.
     void endEffects();
+
+    // The strike effects (WeaponEffects.h), for the selected weapon and the latest strike.
+    void initializeEffects();
+    void playEffect(ItemFight& fight);
+    void hitMoment(ItemFight& fight);
+    void clearEffects();
+    int effectFor(const Move& move);
+    std::optional<int> playingEffect() const;
 
     // Lets go of every weapon sound.
     void unloadCategory();
@@ -154,54 +163,26 @@ public:
     // The weapon sound named `clipName` ("blade_01"), or null.
     std::shared_ptr<engine::SoundClip> sound(std::string_view clipName) const;
 
-private:
-    // The records, their indexes, the selection and the definition problems, kept as for
-    // hats. The fields below are its own under the names the rest of the game knows them by,
-    // so it comes before them.
-    ItemCatalogue<WeaponInfo> catalogue_;
-
-public:
-    std::map<std::string, WeaponInfo, std::less<>>& weaponInfos = catalogue_.infos;  // by name
-    std::map<std::int32_t, std::string>& weaponInfoIndexes = catalogue_.indexes;  // index to name
-    std::map<std::string, CategoryInfo, std::less<>> categoryInfos;  // by category name
-    // "path:line: ..." for every definition line, of a weapon or a category, that could not be
-    // read.
-    std::vector<std::string>& definitionProblems = catalogue_.problems;
-
-    std::string& selectedWeapon = catalogue_.selected;  // the weapon the player fights with
-    std::string& viewedWeapon = catalogue_.viewed;  // the weapon the shop shows; always selected
-
     // The display fighter on the menu and shop screens, from the scene's layout; either may be
     // missing, and then that part of the dressing is skipped.
     engine::Ref<engine::SpriteRenderer> viewedWeaponSprite;
     engine::Ref<engine::Animator> viewedPlayerAnimator;
     // The shop wheel, from the scene's layout, whose centred entry shows an upgrade at once.
     engine::Ref<Carousel> itemBuyCarousel;
-    // The fighting player's weapon, its fitted collider (off until the weapon falls) and the
-    // falling copy, if any.
-    engine::Ref<engine::SpriteRenderer> realWeaponSprite;
-    engine::Ref<engine::PolygonCollider2D> polygon;
-    engine::Ref<engine::GameObject> copiedWeapon;
     // From the scene's layout: [0] the thrust effect, [1] the sweep effect, each with a "play"
     // state.
     std::vector<engine::Ref<engine::Animator>> effectTemplates;
-    // "<hitName>_<category>" to the effect it plays.
-    std::map<std::string, int, std::less<>> effectMap;
 
 protected:
     void onCreate() override;
 
 private:
-    const CategoryInfo* loadedCategoryInfo() const;
-    std::shared_ptr<engine::SoundClip> randomClip(bool swing);
-
-    std::map<std::string, std::shared_ptr<engine::SoundClip>, std::less<>> sounds;
+    // In this order: the moves read the catalogue's categories, the powers its selection.
+    WeaponCatalogue catalogue_;
+    WeaponMoves moves_{catalogue_};
+    WeaponSoundTable sounds_;
+    WeaponEffects effects_{effectTemplates};
+    WeaponPowers powers_{*this, catalogue_};
+    WeaponDrop drop_;
     engine::Subscription weaponClips_;
-    std::string loadedCategory;  // "" while the selected weapon has no category
-    // The effect objects of the current game, in the order of effectTemplates.
-    std::vector<engine::Ref<engine::Animator>> effectList;
-    float powerChance(std::size_t property) const;
-    // One for the whole run of the program, empty until its first strike: a fresh menu scene
-    // makes a new manager but does not forget the move struck last.
-    static std::optional<Move> lastHitAnimation;
 };

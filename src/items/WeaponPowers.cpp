@@ -1,25 +1,30 @@
-// WeaponManager's powers beyond the soul drain: the berserk chain of lightning and slowed time,
-// rolled after every kill by a blow. The enemies and the player are the fight's, which `fight`
-// answers for.
+#include "items/WeaponPowers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "economy/WideNumbers.h"
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemFight.h"
-#include "items/WeaponManager.h"
+#include "items/WeaponCatalogue.h"
+#include "platform/core/Component.h"
 #include "platform/core/World.h"
 
 namespace {
 
-// Slowed time: the speed of the game and how long it lasts, in seconds of game time.
-constexpr float kSlowAmount = 0.6f;
-constexpr double kSlowDuration = 2.0;
 // The green wash over the game while time is slowed.
 constexpr engine::Color kSlowTint{0.5f, 1.0f, 0.5f, 0.4f};
-// Percentage points each level of a power's property adds to its chance.
-constexpr float kPointsPerLevel[] = {5.0f, 2.0f, 1.0f};  // drain, berserk, slowed time
 
-enum WeaponPower : std::size_t { kBerserk = 1, kSlowTime = 2 };
+// A power of 2 cut to a whole number, held within 64 bits: converting a number beyond them would
+// be undefined.
+std::int64_t heldSouls(double power) {
+    if (std::isnan(power)) return 0;
+    if (power >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(power);
+}
 
 bool paused() {
     return UIManager::instance && UIManager::instance->paused;
@@ -27,31 +32,43 @@ bool paused() {
 
 }  // namespace
 
-float WeaponManager::powerChance(std::size_t property) const {
+float WeaponPowers::powerChance(WeaponPower power) const {
     const WeaponInfo* info = catalogue_.selectedInfo();
     const float hatBonus = HatManager::instance ? HatManager::instance->bonus() : 0.0f;
-    const float level = info ? static_cast<float>(info->upgradableValues[property]) : 0.0f;
-    return hatBonus + kPointsPerLevel[property] * level;
+    return weaponPowerChance(power, info ? info->upgradableValues[power] : 0, hatBonus);
 }
 
-void WeaponManager::checkBerserk(ItemFight& fight) {
-    if (!chance(powerChance(kBerserk))) return;
+std::int64_t WeaponPowers::tierSouls(float tier) {
+    return heldSouls(std::pow(2.0, static_cast<double>(tier)));
+}
+
+std::int64_t WeaponPowers::drainSouls(bool effectKill) {
+    const WeaponInfo* info = catalogue_.selectedInfo();
+    const std::int64_t base = tierSouls(info ? info->nonUpgradableValues[1] : 0.0f);
+    if (!chanceFires(owner_.world().random(), powerChance(kSoulDrain))) return base;
+    if (AudioManager::instance) AudioManager::instance->playDrain();
+    if (!effectKill && UIManager::instance) UIManager::instance->newFloatingText("", 4);
+    return saturatingAdd(base, base);
+}
+
+void WeaponPowers::checkBerserk(ItemFight& fight) {
+    if (!chanceFires(owner_.world().random(), powerChance(kBerserk))) return;
     if (AudioManager::instance) AudioManager::instance->playLightning();
     fight.sparePlayerNextMiss();
     fight.lightningOnFacingEnemies();
 }
 
-void WeaponManager::checkSlowTime() {
-    if (!chance(powerChance(kSlowTime))) return;
+void WeaponPowers::checkSlowTime() {
+    if (!chanceFires(owner_.world().random(), powerChance(kSlowTime))) return;
     if (AudioManager::instance) AudioManager::instance->playSlow();
-    stopSequence("timeSlow");
-    startSequence("timeSlow", timeSlow());
+    owner_.stopSequence("timeSlow");
+    owner_.startSequence("timeSlow", timeSlow());
 }
 
-engine::Sequence WeaponManager::timeSlow() {
+engine::Sequence WeaponPowers::timeSlow() {
     if (UIManager::instance) UIManager::instance->newFloatingText("", 3);
     if (CameraManager::instance) CameraManager::instance->toggleGrayscale(true, kSlowTint);
-    engine::Clock& clock = world().clock();
+    engine::Clock& clock = owner_.world().clock();
     const double end = clock.time() + kSlowDuration;
     while (clock.time() < end) {
         // The pause keeps its own time scale; the next frame after it slows again.
@@ -63,6 +80,6 @@ engine::Sequence WeaponManager::timeSlow() {
     if (!paused()) clock.setTimeScale(1);
 }
 
-void WeaponManager::endEffects() {
-    stopAllSequences();
+void WeaponPowers::endEffects() {
+    owner_.stopAllSequences();
 }

@@ -22,10 +22,6 @@ struct Constants {
     static constexpr engine::Color missedColor{1, 0, 0, 1};
     static constexpr float missedFlashSpeed = 3.0f;
 
-    // Slowed time: the time scale while it lasts, and how many seconds of game time it lasts.
-    static constexpr float slowAmount = 0.6f;
-    static constexpr float slowDuration = 2.0f;
-
     // The souls of a kill are its weapon's base souls times this: the worn cape triples them,
     // and the result is doubled.
     static constexpr std::int64_t killSoulsFactor = 6;

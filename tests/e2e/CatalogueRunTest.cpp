@@ -40,10 +40,10 @@ TEST(CatalogueRun, EveryCategorysMovesAreUsedAndEveryKillPays) {
         GameSession s(phone, 7, SIDESTRIKE_SOURCE_CONTENT,
                       [&](engine::Prefs& p) { p.setString("selectedWeapon", chosen); });
         const WeaponManager& weapons = *WeaponManager::instance;
-        const WeaponInfo& info = weapons.weaponInfos.at(weapon);
+        const WeaponInfo& info = weapons.weaponInfos().at(weapon);
         ASSERT_EQ(info.category, category);
         std::set<std::string> strikes, strucks;
-        for (const Move& m : weapons.categoryInfos.at(category).moves) {
+        for (const Move& m : weapons.categoryInfos().at(category).moves) {
             strikes.insert(m.hitName);
             strucks.insert(m.gotHitName);
         }

@@ -37,8 +37,8 @@ TEST(FightFrames, ASteadyFrameOfTheLargestWaveWithThePlayerDashingAllocatesNothi
     // happen to pick would otherwise be worked out while counted.
     WeaponManager& weapons = *WeaponManager::instance;
     for (const Move& move :
-         weapons.categoryInfos
-             .at(weapons.weaponInfos.at(weapons.selectedWeapon).category.value_or(""))
+         weapons.categoryInfos()
+             .at(weapons.weaponInfos().at(weapons.selectedWeapon()).category.value_or(""))
              .moves)
         weapons.effectFor(move);
     dashes = 0;

@@ -29,9 +29,9 @@ protected:
                     const char* weapon = "Katana") {
         WeaponManager& weapons = *WeaponManager::instance;
         HatManager& hats = *HatManager::instance;
-        weapons.changeViewedWeapon(weapons.weaponInfos.at(weapon).index);
+        weapons.changeViewedWeapon(weapons.weaponInfos().at(weapon).index);
         hats.changeViewedHat(hats.hatInfos.at("Crown").index);
-        weapons.weaponInfos.at(weapon).upgradableValues = {drain, berserk, slow};
+        weapons.catalogue().infos.at(weapon).upgradableValues = {drain, berserk, slow};
         HatInfo& crown = hats.hatInfos.at("Crown");
         crown.nonUpgradableValues[1] = block;
         crown.upgradableValues = {blockLightning, 0, 0};

@@ -22,12 +22,13 @@ struct PoweredGame {
     explicit PoweredGame(const Device& phone) : s(phone) {
         WeaponManager& weapons = *WeaponManager::instance;
         HatManager& hats = *HatManager::instance;
-        weapons.changeViewedWeapon(weapons.weaponInfos.at("Katana").index);
+        weapons.changeViewedWeapon(weapons.weaponInfos().at("Katana").index);
         hats.changeViewedHat(hats.hatInfos.at("Crown").index);
         hats.hatInfos.at("Crown").upgradableValues = {0, 0, 0};
     }
     void weaponLevels(int drain, int berserk, int slow) {
-        WeaponManager::instance->weaponInfos.at("Katana").upgradableValues = {drain, berserk, slow};
+        WeaponManager::instance->catalogue().infos.at("Katana").upgradableValues = {drain, berserk,
+                                                                                    slow};
     }
     std::uint64_t starts(std::size_t slot) {
         return UIManager::instance->floatingText[slot].get()->starts;

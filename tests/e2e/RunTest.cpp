@@ -260,7 +260,7 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
         }
         return false;
     }));
-    engine::SpriteRenderer* weapon = WeaponManager::instance->realWeaponSprite.get();
+    engine::SpriteRenderer* weapon = WeaponManager::instance->realWeaponSprite();
     engine::SpriteRenderer* hat = HatManager::instance->realHatSprite.get();
     ASSERT_TRUE(weapon && hat);
     EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";

@@ -32,7 +32,7 @@ bool atRest(GameSession& s) {
                     w.spacing() * static_cast<float>(w.currentIndex)) < 0.01f;
 }
 std::string viewed() {
-    return WeaponManager::instance->viewedWeapon;
+    return WeaponManager::instance->viewedWeapon();
 }
 // What the display fighter holds.
 std::string held() {
@@ -78,7 +78,7 @@ TEST(ShopKeys, TheArrowsTurnTheWheelAnEntryAtATimeAndReturnBuysFromTheCentre) {
     EXPECT_EQ(turn(s, Key::Right), (Seen{"Dagger", "Katana"}));
     EXPECT_EQ(held(), "Weapons/Sprites/Katana");
     // On to the last entry, and beyond it nothing further; then back to the katana.
-    const auto& names = WeaponManager::instance->weaponInfoIndexes;
+    const auto& names = WeaponManager::instance->weaponInfoIndexes();
     const int count = static_cast<int>(names.size());
     for (int i = 3; i < count; ++i)
         EXPECT_EQ(turn(s, Key::Right), (Seen{names.at(i - 1), names.at(i)}));

@@ -125,9 +125,9 @@ TEST(Shop, TheWheelIsSpacedForTheScreenAndOpensCentredOnTheViewedWeapon) {
             << "the shop button also gives the tutorial's hint";
         Carousel& w = shop.wheel();
         EXPECT_FLOAT_EQ(w.spacing(), spacing);
-        ASSERT_EQ(w.count, static_cast<int>(WeaponManager::instance->weaponInfos.size()));
+        ASSERT_EQ(w.count, static_cast<int>(WeaponManager::instance->weaponInfos().size()));
         ASSERT_GE(w.count, 3);
-        EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Unarmed");
+        EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Unarmed");
         // Index 0 sits in the last slot, centred and whole; index 1 to its right, smaller by
         // its distance and pulled in as much; index 2, two slots away, is not shown.
         const int last = w.count - 1;
@@ -167,10 +167,10 @@ TEST(Shop, TheCentreGoesToAnEntryOnlyWithinHalfASpacing) {
     w.setContentPosition(o + half);
     ASSERT_NEAR(w.contentPosition() - o, half, 0.01f);
     EXPECT_EQ(w.currentIndex, last);
-    EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Unarmed");
+    EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Unarmed");
     w.setContentPosition(o + half - 0.25f);
     EXPECT_EQ(w.currentIndex, last - 1);
-    EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Dagger");
+    EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Dagger");
     // Let go, the wheel glides the new centre to rest.
     ASSERT_TRUE(shop.settled("ShopScreen"));
     EXPECT_NEAR(shop.entryX(last - 1), o, 0.01f);
@@ -204,13 +204,13 @@ TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
     EXPECT_EQ(clicks() - clicksBefore, 3)
         << "one wheel click for each entry that comes to the front";
     ASSERT_TRUE(shop.settled("ShopScreen"));
-    EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Sabre");
-    EXPECT_EQ(WeaponManager::instance->selectedWeapon, "Sabre");
+    EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Sabre");
+    EXPECT_EQ(WeaponManager::instance->selectedWeapon(), "Sabre");
 
     // Back to Dagger, then hats and weapons again: every entry is made anew and Dagger is
     // centred at rest.
     ASSERT_TRUE(shop.goTo(2));
-    ASSERT_EQ(WeaponManager::instance->viewedWeapon, "Dagger");
+    ASSERT_EQ(WeaponManager::instance->viewedWeapon(), "Dagger");
     const engine::GameObject* before = w.items[2].button.get();
     shop.button("ShopScreen/Panel/ItemType").click();
     EXPECT_EQ(shop.text("ShopScreen/Panel/ItemType/Caption"), "< HATS >");
@@ -226,7 +226,7 @@ TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
     EXPECT_EQ(w.currentShopItem()->title->text, "Blades");
     ASSERT_TRUE(shop.settled("ShopScreen"));
     EXPECT_NEAR(shop.entryX(2), w.origin(), 0.01f);
-    EXPECT_EQ(WeaponManager::instance->viewedWeapon, "Dagger");
+    EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Dagger");
 }
 
 // The upgrade popup's row `row`: its price and its bar.
@@ -283,8 +283,8 @@ TEST(Shop, UpgradesShowTheirPriceBarsAndBalanceAndAreRefusedWithTheShortfall) {
     shop.button("UpgradeWeaponPopup/Panel/Card/Close").click();
     ASSERT_TRUE(shop.settled("ShopScreen"));
     ASSERT_TRUE(shop.goTo(shop.wheel().count - 1 -
-                          WeaponManager::instance->weaponInfos.at("Katana").index));
-    ASSERT_EQ(WeaponManager::instance->viewedWeapon, "Katana");
+                          WeaponManager::instance->weaponInfos().at("Katana").index));
+    ASSERT_EQ(WeaponManager::instance->viewedWeapon(), "Katana");
     shop.wheel().currentShopItem()->weaponButton();
     ASSERT_TRUE(shop.settled("UpgradeWeaponPopup"));
     EXPECT_EQ(price(0), "900");
@@ -323,7 +323,7 @@ TEST(Shop, ABoughtWeaponFightsTheNextRun) {
     ASSERT_TRUE(shop.settled("ShopScreen"));
     drag(s, 1000, 310, -shop.wheel().spacing(), 12, nullptr);
     ASSERT_TRUE(shop.settled("ShopScreen"));
-    ASSERT_EQ(WeaponManager::instance->viewedWeapon, "Dagger");
+    ASSERT_EQ(WeaponManager::instance->viewedWeapon(), "Dagger");
     s.input().queueTap({shop.wheel().origin(), 310});
     ASSERT_TRUE(shop.settled("UpgradeWeaponPopup"));
     // Row 2's button: the card's centre plus its offsets, in pixels from the bottom-left.

@@ -31,7 +31,7 @@ TEST(StrikeEffect, PlaysInFrontOfThePlayerAndFacesTheDash) {
         Device phone;
         GameSession s(phone);
         WeaponManager& weapons = *WeaponManager::instance;
-        weapons.changeViewedWeapon(weapons.weaponInfos.at(strike.weapon).index);
+        weapons.changeViewedWeapon(weapons.weaponInfos().at(strike.weapon).index);
         ASSERT_TRUE(s.startRun());
         // The side an enemy comes from is the side it walks toward: the right spawner's are -1.
         ASSERT_TRUE(s.until([&] { return s.nearest(-strike.side) < 20; }));

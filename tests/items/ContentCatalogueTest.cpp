@@ -46,24 +46,24 @@ protected:
 };
 
 TEST_F(ContentCatalogue, EveryLineIsReadableAndEveryFileGivesOneItemOfItsOwnName) {
-    EXPECT_EQ(items.weapons.definitionProblems, std::vector<std::string>{});
+    EXPECT_EQ(items.weapons.definitionProblems(), std::vector<std::string>{});
     EXPECT_EQ(items.hats.definitionProblems, std::vector<std::string>{});
     // A file without a name line, or a name used twice, would leave fewer records than files.
-    EXPECT_EQ(items.weapons.weaponInfos.size(), fileCount("Weapons/Definitions/Weapons"));
-    EXPECT_EQ(items.weapons.categoryInfos.size(), fileCount("Weapons/Definitions/Categories"));
+    EXPECT_EQ(items.weapons.weaponInfos().size(), fileCount("Weapons/Definitions/Weapons"));
+    EXPECT_EQ(items.weapons.categoryInfos().size(), fileCount("Weapons/Definitions/Categories"));
     EXPECT_EQ(items.hats.hatInfos.size(), fileCount("Hats/Definitions/"));
-    for (const auto& [name, weapon] : items.weapons.weaponInfos) {
+    for (const auto& [name, weapon] : items.weapons.weaponInfos()) {
         EXPECT_FALSE(items.hats.hatInfos.contains(name))
             << name << " is a weapon and a hat; their upgrade keys would be shared";
     }
-    EXPECT_TRUE(items.weapons.weaponInfos.contains("Unarmed"));
+    EXPECT_TRUE(items.weapons.weaponInfos().contains("Unarmed"));
     EXPECT_TRUE(items.hats.hatInfos.contains("Bald"));
 }
 
 TEST_F(ContentCatalogue, IndexesRunFromZeroWithoutGapsOrRepeats) {
     {
         SCOPED_TRACE("weapons");
-        expectIndexesCountUp(items.weapons.weaponInfoIndexes, items.weapons.weaponInfos);
+        expectIndexesCountUp(items.weapons.weaponInfoIndexes(), items.weapons.weaponInfos());
     }
     {
         SCOPED_TRACE("hats");
@@ -72,12 +72,12 @@ TEST_F(ContentCatalogue, IndexesRunFromZeroWithoutGapsOrRepeats) {
 }
 
 TEST_F(ContentCatalogue, EveryWeaponHasACategoryOfAtLeastTwoWholeMoves) {
-    for (const auto& [name, weapon] : items.weapons.weaponInfos) {
+    for (const auto& [name, weapon] : items.weapons.weaponInfos()) {
         ASSERT_TRUE(weapon.category) << name;
-        EXPECT_TRUE(items.weapons.categoryInfos.contains(*weapon.category))
+        EXPECT_TRUE(items.weapons.categoryInfos().contains(*weapon.category))
             << name << ": no category " << *weapon.category;
     }
-    for (const auto& [name, category] : items.weapons.categoryInfos) {
+    for (const auto& [name, category] : items.weapons.categoryInfos()) {
         SCOPED_TRACE(name);
         // The move choice never picks the first move, so one move would never be struck.
         EXPECT_GE(category.moves.size(), 2u);
@@ -94,7 +94,7 @@ TEST_F(ContentCatalogue, EveryWeaponHasACategoryOfAtLeastTwoWholeMoves) {
 
 TEST_F(ContentCatalogue, EverySpriteAndEverySoundOfTheItemsExists) {
     engine::Resources& resources = items.world.resources();
-    for (const auto& [name, weapon] : items.weapons.weaponInfos) {
+    for (const auto& [name, weapon] : items.weapons.weaponInfos()) {
         EXPECT_TRUE(resources.load<engine::Sprite>(weapon.spritePath)) << weapon.spritePath;
         ASSERT_TRUE(weapon.type) << name << " has no type";
         for (int i = 1; i <= kHitClipCount; ++i) {

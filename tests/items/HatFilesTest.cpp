@@ -61,14 +61,14 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInHeldToZeroToFiveAndAbsentOnesReadAsZe
     items.weapons.loadWeaponsFromFile();
     items.hats.loadHatsFromFile();
 
-    const WeaponInfo& katana = items.weapons.weaponInfos.at("Katana");
+    const WeaponInfo& katana = items.weapons.weaponInfos().at("Katana");
     EXPECT_EQ(katana.upgradableValues, (UpgradeLevels{2, 0, 5}));
     EXPECT_EQ(katana.level, 7);
-    const WeaponInfo& dagger = items.weapons.weaponInfos.at("Dagger");
+    const WeaponInfo& dagger = items.weapons.weaponInfos().at("Dagger");
     EXPECT_EQ(dagger.upgradableValues, (UpgradeLevels{0, 0, 0}));
     EXPECT_EQ(dagger.level, 0);
-    EXPECT_EQ(items.weapons.weaponInfos.at("Odd").upgradableValues, (UpgradeLevels{5, 5, 0}));
-    EXPECT_EQ(items.weapons.weaponInfos.at("Odd").level, 10);
+    EXPECT_EQ(items.weapons.weaponInfos().at("Odd").upgradableValues, (UpgradeLevels{5, 5, 0}));
+    EXPECT_EQ(items.weapons.weaponInfos().at("Odd").level, 10);
     EXPECT_EQ(items.hats.hatInfos.at("Cap").upgradableValues, (UpgradeLevels{0, 3, 0}));
     EXPECT_EQ(items.hats.hatInfos.at("Cap").level, 3);
     EXPECT_EQ(items.hats.hatInfos.at("Crown").upgradableValues, (UpgradeLevels{0, 0, 0}));
@@ -78,7 +78,7 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInHeldToZeroToFiveAndAbsentOnesReadAsZe
     ItemWorld withoutStore(content.root());
     withoutStore.weapons.loadWeaponsFromFile();
     withoutStore.hats.loadHatsFromFile();
-    EXPECT_EQ(withoutStore.weapons.weaponInfos.at("Katana").upgradableValues,
+    EXPECT_EQ(withoutStore.weapons.weaponInfos().at("Katana").upgradableValues,
               (UpgradeLevels{0, 0, 0}));
     EXPECT_EQ(withoutStore.hats.hatInfos.at("Cap").level, 0);
 }

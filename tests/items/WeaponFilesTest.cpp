@@ -39,8 +39,8 @@ TEST(WeaponFiles, LinesAreTrimmedTakenAnywhereAndTheLastOneWins) {
     ItemWorld items(content.root());
     items.weapons.loadWeaponsFromFile();
 
-    ASSERT_EQ(items.weapons.weaponInfos.size(), 1u);
-    const WeaponInfo& katana = items.weapons.weaponInfos.at("Katana");
+    ASSERT_EQ(items.weapons.weaponInfos().size(), 1u);
+    const WeaponInfo& katana = items.weapons.weaponInfos().at("Katana");
     EXPECT_EQ(katana.name, "Katana");
     EXPECT_EQ(katana.spritePath, "Weapons/Sprites/Katana");
     EXPECT_EQ(katana.category, "The Blades");
@@ -51,9 +51,9 @@ TEST(WeaponFiles, LinesAreTrimmedTakenAnywhereAndTheLastOneWins) {
     EXPECT_EQ(katana.index, 1);
     // Without the blank after its colon the key word is not cut out.
     EXPECT_EQ(katana.type, "Type:Blade");
-    EXPECT_EQ(items.weapons.weaponInfoIndexes,
+    EXPECT_EQ(items.weapons.weaponInfoIndexes(),
               (std::map<std::int32_t, std::string>{{1, "Katana"}}));
-    EXPECT_TRUE(items.weapons.definitionProblems.empty());
+    EXPECT_TRUE(items.weapons.definitionProblems().empty());
 }
 
 TEST(WeaponFiles, ALineGoesToTheKeyWordTestedFirstAndMissingTextIsNone) {
@@ -62,7 +62,7 @@ TEST(WeaponFiles, ALineGoesToTheKeyWordTestedFirstAndMissingTextIsNone) {
     ItemWorld items(content.root());
     items.weapons.loadWeaponsFromFile();
 
-    const WeaponInfo& odd = items.weapons.weaponInfos.at("Odd");
+    const WeaponInfo& odd = items.weapons.weaponInfos().at("Odd");
     EXPECT_EQ(odd.category, "Type: Blade");
     EXPECT_EQ(odd.type, std::nullopt) << "no type line, which differs from an empty type";
     EXPECT_EQ(odd.index, 0);
@@ -80,11 +80,11 @@ TEST(WeaponFiles, AnUnreadableNumberIsLeftOutAndReportedWhileReadingGoesOn) {
     ItemWorld items(content.root());
     items.weapons.loadWeaponsFromFile();
 
-    const WeaponInfo& dagger = items.weapons.weaponInfos.at("Dagger");
+    const WeaponInfo& dagger = items.weapons.weaponInfos().at("Dagger");
     EXPECT_FLOAT_EQ(dagger.range, 9.0f);
     EXPECT_EQ(dagger.index, 0);
     EXPECT_EQ(dagger.type, "Blade");
-    const auto& problems = items.weapons.definitionProblems;
+    const auto& problems = items.weapons.definitionProblems();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].rfind("Weapons/Definitions/Weapons/Dagger:3: \"U1:\"", 0), 0u)
         << problems[0];
@@ -134,10 +134,10 @@ TEST(WeaponFiles, AFileWithoutANameLineIsSkippedAndTheLastFileReadWins) {
     ItemWorld items(content.root());
     items.weapons.loadWeaponsFromFile();
 
-    EXPECT_EQ(items.weapons.weaponInfos.size(), 2u);
-    EXPECT_EQ(items.weapons.weaponInfos.at("First").price, 7);
-    EXPECT_EQ(items.weapons.weaponInfoIndexes.at(0), "Second");
-    EXPECT_FALSE(items.weapons.weaponInfoIndexes.contains(1));
+    EXPECT_EQ(items.weapons.weaponInfos().size(), 2u);
+    EXPECT_EQ(items.weapons.weaponInfos().at("First").price, 7);
+    EXPECT_EQ(items.weapons.weaponInfoIndexes().at(0), "Second");
+    EXPECT_FALSE(items.weapons.weaponInfoIndexes().contains(1));
 }
 
 TEST(CategoryFiles, TheStateWalkReadsMovesAndTheIdleLine) {
@@ -186,8 +186,8 @@ TEST(CategoryFiles, TheStateWalkReadsMovesAndTheIdleLine) {
         ItemWorld items(content.root());
         items.weapons.loadCategoriesFromFile();
 
-        ASSERT_EQ(items.weapons.categoryInfos.size(), 1u);
-        const CategoryInfo& blades = items.weapons.categoryInfos.at("Blades");
+        ASSERT_EQ(items.weapons.categoryInfos().size(), 1u);
+        const CategoryInfo& blades = items.weapons.categoryInfos().at("Blades");
         EXPECT_EQ(blades.name, "Blades");
         std::vector<std::pair<std::string, std::string>> moves;
         for (const Move& m : blades.moves)
@@ -204,8 +204,8 @@ TEST(CategoryFiles, AFileWithoutANameLineIsSkipped) {
     ItemWorld items(content.root());
     items.weapons.loadCategoriesFromFile();
 
-    ASSERT_EQ(items.weapons.categoryInfos.size(), 1u);
-    EXPECT_TRUE(items.weapons.categoryInfos.contains("Unarmed"));
+    ASSERT_EQ(items.weapons.categoryInfos().size(), 1u);
+    EXPECT_TRUE(items.weapons.categoryInfos().contains("Unarmed"));
 }
 
 TEST(WeaponSounds, EveryClipUnderTheFolderIsKeptByItsNameAndAReloadReplacesTheTable) {

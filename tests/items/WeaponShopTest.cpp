@@ -64,8 +64,8 @@ TEST(WeaponSelection, AStoredNameThatNamesNoWeaponFallsBackAndTheStoreKeepsIt) {
         if (c.stored) shop.prefs->setString("selectedWeapon", *c.stored);
         WeaponManager& weapons = shop.open().weapons;
 
-        EXPECT_EQ(weapons.selectedWeapon, c.expected);
-        EXPECT_EQ(weapons.viewedWeapon, c.expected);
+        EXPECT_EQ(weapons.selectedWeapon(), c.expected);
+        EXPECT_EQ(weapons.viewedWeapon(), c.expected);
         EXPECT_EQ(shop.stored("selectedWeapon"), c.stored.value_or("<none>"));
     }
 }
@@ -79,13 +79,13 @@ TEST(WeaponSelection, OnlyTheFirstManagerRegistersAndInitialises) {
     ItemWorld second(shop.content.root(), shop.prefs.get());
     second.start();
     EXPECT_EQ(WeaponManager::instance.get(), &first.weapons);
-    EXPECT_TRUE(second.weapons.weaponInfos.empty()) << "a second manager stays inert";
+    EXPECT_TRUE(second.weapons.weaponInfos().empty()) << "a second manager stays inert";
     EXPECT_EQ(HatManager::instance.get(), &first.hats);
 
     // A fresh menu scene: the old managers are gone, so the new ones take over.
     ItemWorld& third = shop.open();
     EXPECT_EQ(WeaponManager::instance.get(), &third.weapons);
-    EXPECT_EQ(third.weapons.weaponInfos.size(), 3u);
+    EXPECT_EQ(third.weapons.weaponInfos().size(), 3u);
 }
 
 TEST(WeaponSelection, TheDisplayFighterIsDressedAndTheReplacedSpriteReleased) {
@@ -115,8 +115,8 @@ TEST(WeaponSelection, TheDisplayFighterIsDressedAndTheReplacedSpriteReleased) {
 
     const std::weak_ptr<engine::Sprite> katana = renderer.sprite;
     items.weapons.changeViewedWeapon(2);
-    EXPECT_EQ(items.weapons.selectedWeapon, "Pike");
-    EXPECT_EQ(items.weapons.viewedWeapon, "Pike");
+    EXPECT_EQ(items.weapons.selectedWeapon(), "Pike");
+    EXPECT_EQ(items.weapons.viewedWeapon(), "Pike");
     ASSERT_TRUE(renderer.sprite);
     EXPECT_EQ(renderer.sprite->path, "Weapons/Sprites/Pike");
     EXPECT_EQ(renderer.sortingOrder, 1) << "a spear is drawn in front";
@@ -125,7 +125,7 @@ TEST(WeaponSelection, TheDisplayFighterIsDressedAndTheReplacedSpriteReleased) {
     EXPECT_EQ(shop.stored("selectedWeapon"), "Katana") << "browsing writes nothing";
 
     items.weapons.changeViewedWeapon(7);  // no weapon has that index
-    EXPECT_EQ(items.weapons.selectedWeapon, "Pike");
+    EXPECT_EQ(items.weapons.selectedWeapon(), "Pike");
 }
 
 // Long weapons reach past the display fighter: the chaser that keeps it under its place on the
@@ -144,7 +144,7 @@ TEST(WeaponSelection, ViewingALongWeaponShiftsTheDisplayFighterRight) {
     const float expected[] = {0, 5, 5, 5, 3, 0};
     for (int i : {1, 4, 0, 2, 5, 3}) {
         items.weapons.changeViewedWeapon(i);
-        EXPECT_EQ(chaser.offset, expected[i]) << items.weapons.viewedWeapon;
+        EXPECT_EQ(chaser.offset, expected[i]) << items.weapons.viewedWeapon();
     }
 }
 
@@ -154,11 +154,11 @@ TEST(WeaponSelection, CyclingWrapsAroundAndStepsOverGaps) {
     WeaponManager& weapons = shop.open().weapons;
     weapons.changeViewedWeapon(2);
     weapons.changeViewedWeapon(true);
-    EXPECT_EQ(weapons.viewedWeapon, "Unarmed");
+    EXPECT_EQ(weapons.viewedWeapon(), "Unarmed");
     weapons.changeViewedWeapon(false);
-    EXPECT_EQ(weapons.viewedWeapon, "Pike");
+    EXPECT_EQ(weapons.viewedWeapon(), "Pike");
     weapons.changeViewedWeapon(false);
-    EXPECT_EQ(weapons.selectedWeapon, "Katana");
+    EXPECT_EQ(weapons.selectedWeapon(), "Katana");
 
     const std::map<std::int32_t, std::string> gapped{{0, "a"}, {2, "b"}, {5, "c"}};
     struct Case {
@@ -300,14 +300,14 @@ TEST(WeaponUpgrades, APaidLevelIsStoredAndReadBackAndARefusalChangesNothing) {
     EXPECT_FALSE(weapons->upgradeWeaponProperty(1)) << "400 souls are not there";
     EXPECT_EQ(shop.souls(), 50);
     EXPECT_EQ(shop.prefs->getInt("Katana_upgrade1", -1), 1);
-    EXPECT_EQ(weapons->weaponInfos.at("Katana").upgradableValues, (UpgradeLevels{0, 1, 0}));
+    EXPECT_EQ(weapons->weaponInfos().at("Katana").upgradableValues, (UpgradeLevels{0, 1, 0}));
 
     for (const int wrong : {-1, 3})
         EXPECT_FALSE(weapons->upgradeWeaponProperty(wrong));
     EXPECT_EQ(weapons->getUpgradeCost(3), -1);
 
     weapons = &shop.open(500).weapons;
-    EXPECT_EQ(weapons->weaponInfos.at("Katana").upgradableValues, (UpgradeLevels{0, 1, 0}));
+    EXPECT_EQ(weapons->weaponInfos().at("Katana").upgradableValues, (UpgradeLevels{0, 1, 0}));
     EXPECT_EQ(weapons->getUpgradeCost(1), 400);
     EXPECT_TRUE(weapons->upgradeWeaponProperty(1));
     EXPECT_EQ(shop.prefs->getInt("Katana_upgrade1", -1), 2);

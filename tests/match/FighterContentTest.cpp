@@ -51,7 +51,7 @@ protected:
         auto& weapons = dynamic_cast<WeaponManager&>(holder.addComponent(type->create()));
         weapons.loadCategoriesFromFile();
         std::vector<CategoryInfo> out;
-        for (const auto& [name, info] : weapons.categoryInfos)
+        for (const auto& [name, info] : weapons.categoryInfos())
             out.push_back(info);
         return out;
     }

@@ -43,7 +43,7 @@ struct Managers {
 TEST(GameManager, AKillRaisesTheDifficultyAndPaysSixTimesTheBaseSouls) {
     Managers m;
     m.start();
-    ASSERT_EQ(WeaponManager::instance->selectedWeapon, "Unarmed") << "tier 0: one base soul";
+    ASSERT_EQ(WeaponManager::instance->selectedWeapon(), "Unarmed") << "tier 0: one base soul";
     m.game->enemyKilled(false);
     EXPECT_EQ(m.game->soulsCollected, 6);
     EXPECT_EQ(m.souls(), 6);
@@ -157,7 +157,7 @@ TEST(GameManager, TheSoulsOfAHugeTierAreHeldAtTheTopAndNeverTurnNegative) {
         SCOPED_TRACE(testing::Message() << "tier " << c.tier << (c.drain ? " drained" : ""));
         Managers m;
         m.start();
-        WeaponInfo& fist = WeaponManager::instance->weaponInfos.at("Unarmed");
+        WeaponInfo& fist = WeaponManager::instance->catalogue().infos.at("Unarmed");
         fist.nonUpgradableValues[1] = c.tier;
         fist.upgradableValues[0] = c.drain ? 20 : 0;  // a drain chance of 100 or 0 points
         m.game->loadGame();
