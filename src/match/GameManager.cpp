@@ -163,7 +163,7 @@ void GameManager::newGame() {
     currentScore = 0;
     soulsCollected = 0;
     minionsKilled = 0;
-    hatBlocks = 0;
+    hatBlocks_ = 0;
     difficulty = Constants::endlessStartingDifficulty;
     if (HatManager::instance) HatManager::instance->dropped = false;
     runOver_ = false;
@@ -248,6 +248,10 @@ void GameManager::missed() {
     if (UIManager::instance) UIManager::instance->newFloatingText("MISSED!", 0);
 }
 
+void GameManager::countHatBlock() {
+    hatBlocks_ += 1;
+}
+
 void GameManager::gameOver() {
     // One run ends once: a second attacker's blow or a strike clip with two hit events would
     // otherwise count the death, the kills and the souls twice.
@@ -264,7 +268,7 @@ void GameManager::gameOver() {
     engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
-        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks);
+        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks_);
         show(stats->gameOverSouls, std::to_string(soulsCollected));
         show(stats->gameOverScore, std::to_string(currentScore));
         show(stats->gameOverMinions, std::to_string(minionsKilled));
