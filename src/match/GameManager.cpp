@@ -28,8 +28,6 @@
 #include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 
 engine::Ref<GameManager> GameManager::instance;
@@ -183,13 +181,8 @@ engine::Sequence GameManager::loadGameMode() {
     loadBackground();
     co_await world().loadScene(1, engine::LoadMode::OnTop);
 
-    CharacterController* p = CharacterController::player.get();
-    if (p && HatManager::instance && HatManager::instance->dropped) {
-        if (engine::SpriteRenderer* hat = p->hat.get()) hat->sprite = nullptr;
-    }
-    if (p) {
-        if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
-    }
+    if (CharacterController* p = CharacterController::player.get())
+        p->playerRole().dressForRun(HatManager::instance && HatManager::instance->dropped);
     if (AudioManager::instance) AudioManager::instance->playStarting();
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");

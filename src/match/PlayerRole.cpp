@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -93,6 +94,13 @@ void PlayerRole::showShield() {
         shield->speed = 4;
         shield->play("Open");
     }
+}
+
+void PlayerRole::dressForRun(bool hatLost) {
+    if (hatLost) {
+        if (engine::SpriteRenderer* hat = self_.hat.get()) hat->sprite = nullptr;
+    }
+    if (engine::LineRenderer* cloak = self_.cloak.get()) cloak->setEnabled(true);
 }
 
 // ---- strike requests

@@ -51,6 +51,8 @@ public:
     void fallToTheBlow();
     // The hat has blocked an attack.
     void showShield();
+    // A run begins: the cape goes on, and a hat that fell in the run before (`hatLost`) stays off.
+    void dressForRun(bool hatLost);
 
 private:
     void startDying();
