@@ -38,7 +38,7 @@ struct Figures {
 
 std::size_t enemies() {
     const CharacterController* p = CharacterController::player.get();
-    return p->leftGenerator->npcs.size() + p->rightGenerator->npcs.size();
+    return p->leftGenerator->npcs().size() + p->rightGenerator->npcs().size();
 }
 
 void SteadyFightFrame(benchmark::State& state) {
@@ -85,7 +85,7 @@ double spawnFrames(benchmark::State& state) {
         state.PauseTiming();
         for (NpcGenerator* g : {CharacterController::player->leftGenerator.get(),
                                 CharacterController::player->rightGenerator.get()}) {
-            for (const auto& npc : g->npcs) {
+            for (const auto& npc : g->npcs()) {
                 if (CharacterController* c = npc.get()) engine->world().destroy(c->gameObject());
             }
         }

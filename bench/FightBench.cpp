@@ -85,8 +85,8 @@ void GameFrame(benchmark::State& state) {
     for (auto _ : state)
         fight.frame();
     state.counters["enemies"] =
-        static_cast<double>(CharacterController::player->leftGenerator->npcs.size() +
-                            CharacterController::player->rightGenerator->npcs.size());
+        static_cast<double>(CharacterController::player->leftGenerator->npcs().size() +
+                            CharacterController::player->rightGenerator->npcs().size());
 }
 
 void BareFrame(benchmark::State& state) {

@@ -51,7 +51,7 @@ inline std::unique_ptr<engine::Engine> largestWaveFight(engine::Prefs& prefs) {
 inline void dashAgain(bool& toTheRight) {
     CharacterController* p = CharacterController::player.get();
     if (p && p->playerState() == PlayerState::Standing && p->actionQueue.empty()) {
-        p->lastHitProcced = true;
+        p->playerRole().spareNextMiss();
         p->hitButtonPressed(toTheRight);
         toTheRight = !toTheRight;
     }

@@ -36,7 +36,7 @@ constexpr double kDelaySlack = 1e-4;
 float nearest(const NpcGenerator* generator, float playerX) {
     float best = std::numeric_limits<float>::infinity();
     if (!generator) return best;
-    for (const engine::Ref<CharacterController>& r : generator->npcs) {
+    for (const engine::Ref<CharacterController>& r : generator->npcs()) {
         const CharacterController* e = r.get();
         if (!e || e->gameObject().tag == "Dead") continue;
         best = std::min(best, std::abs(e->gameObject().position().x - playerX));

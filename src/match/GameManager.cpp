@@ -28,8 +28,6 @@
 #include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 #include "saves/StoredKeys.h"
 
@@ -146,7 +144,7 @@ void GameManager::newGame() {
     currentScore = 0;
     soulsCollected = 0;
     minionsKilled = 0;
-    hatBlocks = 0;
+    hatBlocks_ = 0;
     difficulty = Constants::endlessStartingDifficulty;
     if (HatManager::instance) HatManager::instance->dropped = false;
     runOver_ = false;
@@ -166,13 +164,8 @@ engine::Sequence GameManager::loadGameMode() {
     loadBackground();
     co_await world().loadScene(1, engine::LoadMode::OnTop);
 
-    CharacterController* p = CharacterController::player.get();
-    if (p && HatManager::instance && HatManager::instance->dropped) {
-        if (engine::SpriteRenderer* hat = p->hat.get()) hat->sprite = nullptr;
-    }
-    if (p) {
-        if (engine::LineRenderer* cloak = p->cloak.get()) cloak->setEnabled(true);
-    }
+    if (CharacterController* p = CharacterController::player.get())
+        p->playerRole().dressForRun(HatManager::instance && HatManager::instance->dropped);
     if (AudioManager::instance) AudioManager::instance->playStarting();
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");
@@ -231,6 +224,10 @@ void GameManager::missed() {
     if (UIManager::instance) UIManager::instance->newFloatingText("MISSED!", 0);
 }
 
+void GameManager::countHatBlock() {
+    hatBlocks_ += 1;
+}
+
 void GameManager::gameOver() {
     // One run ends once: a second attacker's blow or a strike clip with two hit events would
     // otherwise count the death, the kills and the souls twice.
@@ -247,7 +244,7 @@ void GameManager::gameOver() {
     engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
-        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks);
+        stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks_);
         show(stats->gameOverSouls, std::to_string(soulsCollected));
         show(stats->gameOverScore, std::to_string(currentScore));
         show(stats->gameOverMinions, std::to_string(minionsKilled));

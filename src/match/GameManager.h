@@ -28,7 +28,6 @@ public:
     std::int64_t soulsCollected = 0;
     std::int32_t minionsKilled = 0;
     std::int32_t bossesKilled = 0;  // nothing raises it
-    std::int32_t hatBlocks = 0;
     engine::Ref<engine::Label> gameScoreText;
     engine::Ref<engine::Label> gameHighscoreText;
     engine::Ref<engine::GameObject> mainObject;        // root of the fight scene, tagged "GameMode"
@@ -45,6 +44,9 @@ public:
     void changeState(std::string newState);
     void enemyKilled(bool effectKill);
     void missed();
+    // The worn hat has blocked an enemy's attack.
+    void countHatBlock();
+    std::int32_t hatBlocks() const { return hatBlocks_; }
     void gameOver();
     void convertOldPrefs();
 
@@ -66,5 +68,6 @@ private:
     void setState(GameState newState);
 
     GameState state_ = GameState::UI;
+    std::int32_t hatBlocks_ = 0;
     bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
 };

@@ -73,9 +73,10 @@ void MasterGenerator::onFrame() {
     NpcGenerator* left = leftGenerator.get();
     NpcGenerator* right = rightGenerator.get();
     if (!game || game->bossMode || !left || !right) return;
-    if (left->count > 0 || right->count > 0 || left->ongoingBatch || right->ongoingBatch) return;
-    left->count = 0;
-    right->count = 0;
+    if (left->count() > 0 || right->count() > 0 || left->ongoingBatch() || right->ongoingBatch())
+        return;
+    left->resetCount();
+    right->resetCount();
     newString();
     if (!waveString.empty()) sendWave();
 }
@@ -119,11 +120,10 @@ engine::Sequence MasterGenerator::spawnRight(std::vector<float> rightWave) {
 engine::Sequence MasterGenerator::spawnLine(NpcGenerator& generator, std::vector<float> wave,
                                             bool fromLeft) {
     engine::Ref<NpcGenerator> spawner(&generator);
-    spawner->npcs.clear();
-    spawner->ongoingBatch = true;
+    spawner->beginBatch();
     const int n = static_cast<int>(wave.size());
     if (n == 0) {
-        spawner->ongoingBatch = false;
+        spawner->endBatch();
         co_return;
     }
     co_await engine::nextFrame();
@@ -137,8 +137,8 @@ engine::Sequence MasterGenerator::spawnLine(NpcGenerator& generator, std::vector
         const float step = 12.5f * v;
         const engine::GameObject* playerObject = player ? &player->gameObject() : nullptr;
         const engine::Vec3 at = playerObject ? playerObject->position() : engine::Vec3{};
-        engine::GameObject* last = g->lastNpc.get();
-        const bool leads = g->count == 0 || !last;
+        engine::GameObject* last = g->lastNpc();
+        const bool leads = g->count() == 0 || !last;
         engine::Vec3 place;
         if (leads)
             place = fromLeft ? at + engine::Vec3{-step - 100.0f, 0, 0}
@@ -150,15 +150,11 @@ engine::Sequence MasterGenerator::spawnLine(NpcGenerator& generator, std::vector
         engine::GameObject& npc =
             world().instantiate(*enemyTemplate, place, enemyTemplate->localEulerAngles(), root);
         npc.name = "npc";
-        if (auto* fighter = npc.getComponent<CharacterController>()) {
-            fighter->facingPlayer = leads;
-            if (!leads) fighter->npcInFront = last;
-            g->npcs.emplace_back(fighter);
-        }
-        ++g->count;
-        g->lastNpc = &npc;
+        if (auto* fighter = npc.getComponent<CharacterController>())
+            fighter->enemyRole().joinLine(leads, last);
+        g->enemyMade(npc);
         if (k == n - 1) {
-            g->ongoingBatch = false;
+            g->endBatch();
             co_return;
         }
         co_await engine::nextFrame();

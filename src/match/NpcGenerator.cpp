@@ -33,8 +33,8 @@ std::string NpcGenerator::enemyTemplatePath(std::int32_t side) {
 }
 
 void NpcGenerator::onEnable() {
-    count = 0;
-    ongoingBatch = false;
+    count_ = 0;
+    ongoingBatch_ = false;
 }
 
 void NpcGenerator::onFirstFrame() {
@@ -45,11 +45,7 @@ void NpcGenerator::onFirstFrame() {
     if (!t) return;
     t->setLocalEulerAngles({0, static_cast<float>(side) * 90.0f - 90.0f, 0});
     enemyTemplateFighter = t->getComponent<CharacterController>();
-    if (CharacterController* fighter = enemyTemplateFighter.get()) {
-        fighter->generator = this;
-        fighter->isPlayer = false;
-        fighter->side = side;
-    }
+    if (CharacterController* fighter = enemyTemplateFighter.get()) fighter->becomeEnemyOf(*this);
 }
 
 void NpcGenerator::onFrame() {
@@ -57,11 +53,29 @@ void NpcGenerator::onFrame() {
         gameObject().setPosition(p->position() + offset);
 }
 
-bool NpcGenerator::removeNpc(const CharacterController& npc) {
+void NpcGenerator::resetCount() {
+    count_ = 0;
+}
+
+void NpcGenerator::beginBatch() {
+    npcs_.clear();
+    ongoingBatch_ = true;
+}
+
+void NpcGenerator::endBatch() {
+    ongoingBatch_ = false;
+}
+
+void NpcGenerator::enemyMade(engine::GameObject& npc) {
+    if (auto* fighter = npc.getComponent<CharacterController>()) npcs_.emplace_back(fighter);
+    ++count_;
+    lastNpc_ = &npc;
+}
+
+void NpcGenerator::enemyLeft(const CharacterController& npc) {
     const auto it =
-        std::find_if(npcs.begin(), npcs.end(),
+        std::find_if(npcs_.begin(), npcs_.end(),
                      [&](const engine::Ref<CharacterController>& r) { return r.get() == &npc; });
-    if (it == npcs.end()) return false;
-    npcs.erase(it);
-    return true;
+    if (it != npcs_.end()) npcs_.erase(it);
+    --count_;
 }

@@ -8,7 +8,6 @@
 #include "match/CharacterController.h"
 #include "match/GameManager.h"
 #include "match/NpcGenerator.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 
@@ -37,12 +36,9 @@ public:
     }
 
     void hatBlocked() override {
-        const CharacterController* p = CharacterController::player.get();
-        if (engine::Animator* shield = p ? p->shieldEffect.get() : nullptr) {
-            shield->speed = 4;
-            shield->play("Open");
-        }
-        if (GameManager::instance) GameManager::instance->hatBlocks += 1;
+        if (CharacterController* p = CharacterController::player.get())
+            p->playerRole().showShield();
+        if (GameManager::instance) GameManager::instance->countHatBlock();
     }
 
     // The right side's enemies die first.
@@ -74,7 +70,8 @@ public:
     }
 
     void sparePlayerNextMiss() override {
-        if (CharacterController* p = CharacterController::player.get()) p->lastHitProcced = true;
+        if (CharacterController* p = CharacterController::player.get())
+            p->playerRole().spareNextMiss();
     }
 
     void lightningOnFacingEnemies() override {
@@ -88,7 +85,7 @@ private:
     // any reason stayed in it must not loop forever. Each bolt comes just before its kill.
     static void killAll(NpcGenerator* generator) {
         if (!generator) return;
-        const std::vector<engine::Ref<CharacterController>> enemies = generator->npcs;
+        const std::vector<engine::Ref<CharacterController>> enemies = generator->npcs();
         for (const engine::Ref<CharacterController>& enemy : enemies) {
             CharacterController* e = enemy.get();
             if (!e) continue;

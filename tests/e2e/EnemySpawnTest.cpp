@@ -66,7 +66,7 @@ std::vector<CharacterController*> livingEnemies() {
     std::vector<CharacterController*> out;
     for (NpcGenerator* g : {CharacterController::player->leftGenerator.get(),
                             CharacterController::player->rightGenerator.get()}) {
-        for (const auto& npc : g->npcs)
+        for (const auto& npc : g->npcs())
             if (CharacterController* c = npc.get()) out.push_back(c);
     }
     return out;

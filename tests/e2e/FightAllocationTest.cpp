@@ -48,6 +48,6 @@ TEST(FightFrames, ASteadyFrameOfTheLargestWaveWithThePlayerDashingAllocatesNothi
     EXPECT_EQ(testsupport::allocationCount() - before, 0);
     EXPECT_GE(dashes, 4) << "the player dashed both ways while counted";
     const CharacterController& p = *CharacterController::player;
-    EXPECT_EQ(p.leftGenerator->npcs.size() + p.rightGenerator->npcs.size(), 14u)
+    EXPECT_EQ(p.leftGenerator->npcs().size() + p.rightGenerator->npcs().size(), 14u)
         << "the whole wave walked in and none was killed";
 }

@@ -160,7 +160,7 @@ public:
         CharacterController* p = player();
         NpcGenerator* g = p ? (side > 0 ? p->leftGenerator : p->rightGenerator).get() : nullptr;
         if (!g) return out;
-        for (const auto& r : g->npcs) {
+        for (const auto& r : g->npcs()) {
             if (r) out.push_back(r.get());
         }
         return out;

@@ -117,6 +117,6 @@ TEST(Powers, ABlockWithLightningKillsTheRightSideFirstAndTheTouchingEnemyOnce) {
     EXPECT_EQ(directions.front(), 1);
     EXPECT_EQ(directions.back(), -1);
     EXPECT_EQ(g.s.game().minionsKilled, static_cast<std::int32_t>(directions.size()));
-    EXPECT_EQ(g.s.game().hatBlocks, 1);
+    EXPECT_EQ(g.s.game().hatBlocks(), 1);
     EXPECT_NE(g.s.player()->playerState(), PlayerState::Dying);
 }

@@ -228,13 +228,13 @@ TEST(Run, AHatBlocksOneFatalBlowPerRun) {
     GameSession s(phone, 1, content.root);
     ASSERT_EQ(HatManager::instance->selectedHat, "Aegis");
     ASSERT_TRUE(s.startRun());
-    ASSERT_TRUE(s.until([&] { return s.game().hatBlocks == 1; }));
+    ASSERT_TRUE(s.until([&] { return s.game().hatBlocks() == 1; }));
     EXPECT_TRUE(HatManager::instance->dropped);
     EXPECT_EQ(s.game().minionsKilled, 1) << "the blocked enemy dies as if struck";
     EXPECT_NE(s.player()->playerState(), PlayerState::Dying);
     ASSERT_TRUE(s.until([&] { return s.player()->playerState() == PlayerState::Dying; }))
         << "the next enemy to arrive gets through";
-    EXPECT_EQ(s.game().hatBlocks, 1);
+    EXPECT_EQ(s.game().hatBlocks(), 1);
     ASSERT_TRUE(s.until([&] { return s.game().state() == GameState::UI; }));
     EXPECT_EQ(s.prefs->getInt("hatBlocks", 0), 1);
 }

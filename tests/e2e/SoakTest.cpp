@@ -166,7 +166,7 @@ TEST(Soak, EveryRunAndPurchaseKeepsTheLedger) {
             ledger.collected += game.soulsCollected;
             ledger.minionKills += game.minionsKilled;
             ledger.bossKills += game.bossesKilled;
-            ledger.hatBlocks += game.hatBlocks;
+            ledger.hatBlocks += game.hatBlocks();
             ledger.deaths += 1;
             ledger.highestScore = std::max<std::int64_t>(ledger.highestScore, game.currentScore);
             ++runs;

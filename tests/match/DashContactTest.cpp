@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match/MatchWorld.h"
+#include "match/PlayerFight.h"
 #include "platform/core/WorldAccess.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
@@ -98,6 +99,27 @@ TEST(DashContacts, AStopperWithNothingInReachIsStillAMiss) {
     w.stopperReported();
     EXPECT_EQ(w.player->playerState(), PlayerState::RecoveringAfterMiss)
         << "a new dash can miss again";
+}
+
+// The berserk fires inside the kill of a dash, so its spare must outlast that dash's own late
+// stopper, carry the next dash to its stopper without a miss, and leave the one after to miss.
+TEST(DashContacts, ABerserkSparesTheNextDashsMissAndOnlyThatOne) {
+    SameStep w;
+    w.reachReported();
+    PlayerFight().sparePlayerNextMiss();  // as the berserk of this kill does
+    w.stopperReported();
+    ASSERT_EQ(w.player->playerState(), PlayerState::RecoveringAfterHit);
+
+    w.player->hit();
+    ASSERT_EQ(w.player->playerState(), PlayerState::Running);
+    w.stopperReported();
+    EXPECT_EQ(w.player->playerState(), PlayerState::Standing) << "the next dash is spared";
+    EXPECT_FALSE(w.reach->gameObject().activeSelf()) << "and ends as a dash ends";
+
+    w.player->hit();
+    w.stopperReported();
+    EXPECT_EQ(w.player->playerState(), PlayerState::RecoveringAfterMiss)
+        << "the dash after it misses again";
 }
 
 }  // namespace

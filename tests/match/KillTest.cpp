@@ -15,8 +15,8 @@ TEST(Kills, AnEnemyIsKilledOnce) {
     m.director->waveString = "1,1-1";
     m.director->sendWave(false);
     m.frames(4);
-    ASSERT_EQ(m.left->count, 2);
-    CharacterController* enemy = m.left->npcs.front().get();
+    ASSERT_EQ(m.left->count(), 2);
+    CharacterController* enemy = m.left->npcs().front().get();
     ASSERT_TRUE(enemy);
 
     enemy->killed(false);
@@ -28,8 +28,8 @@ TEST(Kills, AnEnemyIsKilledOnce) {
 
     EXPECT_EQ(m.game->minionsKilled, 1);
     EXPECT_FLOAT_EQ(m.game->difficulty, 3.0225f);
-    EXPECT_EQ(m.left->count, 1) << "its spawner counts it out once";
-    EXPECT_EQ(m.left->npcs.size(), 1u);
+    EXPECT_EQ(m.left->count(), 1) << "its spawner counts it out once";
+    EXPECT_EQ(m.left->npcs().size(), 1u);
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ TEST(Kills, ADyingPlayerIsAttackedOnce) {
     m.director->waveString = "1-1";
     m.director->sendWave(false);
     m.frames(4);
-    ASSERT_EQ(m.left->count + m.right->count, 2);
+    ASSERT_EQ(m.left->count() + m.right->count(), 2);
     const engine::Vec3 at = body.position();
     std::vector<CharacterController*> both;
     for (NpcGenerator* g : {m.left, m.right}) {
-        CharacterController* e = g->npcs.front().get();
+        CharacterController* e = g->npcs().front().get();
         engine::GameObject& o = e->gameObject();
         o.addComponent<engine::RigidBody2D>().gravityScale = 0;
         auto& trigger = o.addComponent<engine::BoxCollider2D>();
@@ -68,7 +68,7 @@ TEST(Kills, ADyingPlayerIsAttackedOnce) {
     const CharacterController* other = both[firstAttacks ? 1 : 0];
     EXPECT_EQ(attacker->state(), ActionCode::Striking);
     EXPECT_EQ(other->state(), ActionCode::SentToDie);
-    EXPECT_EQ(m.left->count + m.right->count, 1) << "only the attacker is left standing";
+    EXPECT_EQ(m.left->count() + m.right->count(), 1) << "only the attacker is left standing";
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ public:
     // Distances from the player of the enemies `g` made, in making order (negative: left).
     std::vector<float> offsets(const NpcGenerator& g) const {
         std::vector<float> out;
-        for (const auto& r : g.npcs)
+        for (const auto& r : g.npcs())
             out.push_back(r->gameObject().position().x - player->gameObject().position().x);
         return out;
     }

@@ -22,25 +22,25 @@ TEST_P(WaveGeometry, LinesStandWhereTheStringDrawsThem) {
     MatchWorld m;
     m.director->waveString = c.wave;
     m.director->sendWave(c.swapped);
-    EXPECT_TRUE(m.left->ongoingBatch);
+    EXPECT_TRUE(m.left->ongoingBatch());
     m.frames(8);
-    EXPECT_FALSE(m.left->ongoingBatch);
-    EXPECT_FALSE(m.right->ongoingBatch);
+    EXPECT_FALSE(m.left->ongoingBatch());
+    EXPECT_FALSE(m.right->ongoingBatch());
 
     std::vector<float> left;
     for (float x : m.offsets(*m.left))
         left.push_back(-x);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(m.offsets(*m.right), c.right);
-    EXPECT_EQ(m.left->count, static_cast<int>(c.left.size()));
-    EXPECT_EQ(m.right->count, static_cast<int>(c.right.size()));
-    for (const auto& e : m.right->npcs) {
+    EXPECT_EQ(m.left->count(), static_cast<int>(c.left.size()));
+    EXPECT_EQ(m.right->count(), static_cast<int>(c.right.size()));
+    for (const auto& e : m.right->npcs()) {
         EXPECT_EQ(e->side, -1) << "right enemies face left";
         EXPECT_EQ(e->gameObject().name, "npc");
         EXPECT_EQ(e->gameObject().parent(), m.game->mainObject.get());
     }
-    if (!m.right->npcs.empty()) {
-        EXPECT_FLOAT_EQ(m.right->npcs.front()->gameObject().position().z, 5.0f)
+    if (!m.right->npcs().empty()) {
+        EXPECT_FLOAT_EQ(m.right->npcs().front()->gameObject().position().z, 5.0f)
             << "the right line stands deeper";
     }
 }
@@ -56,14 +56,14 @@ TEST(Waves, OneEnemyPerSidePerFrame) {
     MatchWorld m;
     m.director->waveString = "1,1,1-1,1";
     m.director->sendWave(false);
-    EXPECT_EQ(m.left->count, 0) << "the first enemy comes on the next frame";
+    EXPECT_EQ(m.left->count(), 0) << "the first enemy comes on the next frame";
     m.frames(1);
-    EXPECT_EQ(m.left->count, 1);
-    EXPECT_EQ(m.right->count, 1);
+    EXPECT_EQ(m.left->count(), 1);
+    EXPECT_EQ(m.right->count(), 1);
     m.frames(1);
-    EXPECT_EQ(m.right->count, 2);
-    EXPECT_FALSE(m.right->ongoingBatch);
-    EXPECT_TRUE(m.left->ongoingBatch);
+    EXPECT_EQ(m.right->count(), 2);
+    EXPECT_FALSE(m.right->ongoingBatch());
+    EXPECT_TRUE(m.left->ongoingBatch());
 }
 
 TEST(Waves, ALineWhoseCountFallsToZeroStartsAgainNearThePlayer) {
@@ -71,11 +71,13 @@ TEST(Waves, ALineWhoseCountFallsToZeroStartsAgainNearThePlayer) {
     m.director->waveString = "2,1-1";
     m.director->sendWave(false);
     m.frames(1);
-    m.left->count = 0;  // the first enemy of the line has died
+    ASSERT_EQ(m.left->npcs().size(), 1u);
+    m.left->npcs().front()->killed(false);  // the first enemy of the line dies
+    ASSERT_EQ(m.left->count(), 0);
     m.frames(1);
-    ASSERT_EQ(m.left->npcs.size(), 2u);
-    EXPECT_FLOAT_EQ(m.offsets(*m.left)[1], -125.0f) << "led again from 100 + 12.5 x 2";
-    EXPECT_TRUE(m.left->npcs[1]->facingPlayer);
+    ASSERT_EQ(m.left->npcs().size(), 1u);
+    EXPECT_FLOAT_EQ(m.offsets(*m.left)[0], -125.0f) << "led again from 100 + 12.5 x 2";
+    EXPECT_TRUE(m.left->npcs()[0]->enemyRole().facingPlayer());
 }
 
 TEST(Waves, GroupsFollowTheDifficulty) {
@@ -114,11 +116,11 @@ TEST(Waves, TheDirectorNeverSendsTheSameStringTwiceInARow) {
 TEST(Waves, WavesComeWhenBothSidesAreClearAndNeverInBossMode) {
     MatchWorld boss(true);
     boss.frames(5);
-    EXPECT_EQ(boss.left->count + boss.right->count, 0);
+    EXPECT_EQ(boss.left->count() + boss.right->count(), 0);
 
     MatchWorld m(false);
     m.frames(20);
-    const int made = m.left->count + m.right->count;
+    const int made = m.left->count() + m.right->count();
     EXPECT_GE(made, 4) << "the first wave comes on the director's first frame";
     EXPECT_LE(made, 5) << "a group 0 wave has 4 or 5 enemies";
     const std::string first = m.director->waveString;

@@ -1,5 +1,5 @@
-// The enemy role of CharacterController: walking in its line, attacking a player it reaches,
-// being killed, dying, and the end of the run that the attacker's blow brings.
+#include "match/EnemyRole.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +15,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -37,27 +35,56 @@ CharacterController* thePlayer() {
 
 }  // namespace
 
-void CharacterController::npcLogic() {
-    engine::RigidBody2D* b = body();
+void EnemyRole::firstFrame() {
+    self_.actionQueue.clear();
+    if (engine::Animator* a = self_.anim.get()) a->setBool("IsPlayer", false);
+}
+
+void EnemyRole::frame() {
+    if (self_.taggedDead())
+        deadNpcAnimation();
+    else
+        npcLogic();
+    updateAnimations();
+    endOfRun();
+    // An enemy's player state stays "standing", so every enemy ends its frame at speed 1.
+    self_.setSpeed(1);
+}
+
+void EnemyRole::updateAnimations() {
+    engine::Animator* a = self_.anim.get();
+    if (self_.taggedDead() || !a) return;
+    const engine::RigidBody2D* b = self_.body();
+    a->setFloat("Speed", b ? std::abs(b->velocity().x) / 30.0f : 0.0f);
+    a->setInt("State", value(self_.state_));
+}
+
+void EnemyRole::joinLine(bool leads, engine::GameObject* inFront) {
+    facingPlayer_ = leads;
+    if (!leads) npcInFront = inFront;
+}
+
+void EnemyRole::npcLogic() {
+    engine::RigidBody2D* b = self_.body();
     const CharacterController* p = thePlayer();
     if (p && p->playerState() == PlayerState::Dying) {
         if (b) b->setVelocity({0, 0});
         return;
     }
-    if (state_ != ActionCode::Idle) return;
+    if (self_.state_ != ActionCode::Idle) return;
     const engine::GameObject* front = npcInFront.get();
-    if (facingPlayer || (front && front->tag != "Dead")) {
+    if (facingPlayer_ || (front && front->tag != "Dead")) {
         const float d = GameManager::instance ? GameManager::instance->difficulty : 3.0f;
-        if (b) b->setVelocity({d * static_cast<float>(side) * 10.0f, 0});
+        if (b) b->setVelocity({d * static_cast<float>(self_.side) * 10.0f, 0});
     } else {
-        facingPlayer = true;
+        facingPlayer_ = true;
     }
 }
 
-void CharacterController::deadNpcAnimation() {
-    const double now = world().clock().time();
+void EnemyRole::deadNpcAnimation() {
+    const double now = self_.world().clock().time();
     if (!(deathTime < now)) return;
-    if (engine::Animator* a = anim.get(); a && WeaponManager::instance) {
+    if (engine::Animator* a = self_.anim.get(); a && WeaponManager::instance) {
         WeaponManager& weapons = *WeaponManager::instance;
         a->play(randomGotHitString ? weapons.getRandomGotHitString()
                                    : weapons.getGotHitAnimationString());
@@ -65,22 +92,24 @@ void CharacterController::deadNpcAnimation() {
     deathTime = now + 99999;
 }
 
-void CharacterController::endOfRun() {
+void EnemyRole::forceStruckAnimation() {
+    if (engine::Animator* a = self_.anim.get(); a && WeaponManager::instance)
+        a->play(WeaponManager::instance->getGotHitAnimationString());
+    deathTime = self_.world().clock().time() + 99999;
+}
+
+void EnemyRole::endOfRun() {
     const CharacterController* p = thePlayer();
     if (!p || p->playerState() != PlayerState::Dying || endingNpc) return;
     endingNpc = true;
-    if (isPlayer || taggedDead()) return;
-    if (engine::Animator* a = anim.get()) a->setEnabled(false);
-    startSequence("die", die(true));
+    if (self_.taggedDead()) return;
+    if (engine::Animator* a = self_.anim.get()) a->setEnabled(false);
+    self_.startSequence("die", die(true));
 }
 
-void CharacterController::setBodyColliderEnabled(bool on) {
-    if (auto* c = getComponent<engine::Collider2D>()) c->setEnabled(on);
-}
-
-void CharacterController::enemyTriggered(engine::Component& other) {
+void EnemyRole::triggered(const engine::Component& other) {
     CharacterController* p = thePlayer();
-    if (!p || taggedDead()) return;
+    if (!p || self_.taggedDead()) return;
     const std::string& name = other.gameObject().name;
     // A dead enemy is never killed twice, and a dying player is never attacked twice: two
     // contacts of one physics step would otherwise count a kill or a death twice.
@@ -96,81 +125,67 @@ void CharacterController::enemyTriggered(engine::Component& other) {
     if (!blocked) {
         if (CameraManager::instance)
             CameraManager::instance->toggleGrayscale(true, {0, 0, 0, 0.6f});
-        if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
+        if (engine::RigidBody2D* b = self_.body()) b->setVelocity({0, 0});
         hit();
-        if (engine::Animator* a = p->anim.get()) a->setEnabled(false);
-    } else if (!taggedDead()) {
+        p->playerRole().freeze();
+    } else if (!self_.taggedDead()) {
         killed(false);
     }
 }
 
-void CharacterController::enemyHit() {
+void EnemyRole::hit() {
     CharacterController* p = thePlayer();
     if (!p) return;
-    p->startDying();
+    p->playerRole().attacked();
     endingNpc = true;
-    state_ = ActionCode::Striking;
-    p->stopAllSequences();
-    if (engine::Animator* a = anim.get(); a && WeaponManager::instance)
+    self_.state_ = ActionCode::Striking;
+    if (engine::Animator* a = self_.anim.get(); a && WeaponManager::instance)
         a->play(WeaponManager::instance->getHitAnimationString());
-    engine::Ref<CharacterController> struck(p);
-    p->startSequence("hitSucceeded",
-                     [](engine::Ref<CharacterController> target) -> engine::Sequence {
-                         if (CharacterController* t = target.get()) t->gotHit();
-                         co_return;
-                     }(struck));
-    if (engine::RigidBody2D* b = p->body()) b->setVelocity({0, 0});
-    p->setBodyColliderEnabled(false);
 }
 
-void CharacterController::gotHit() {
+void EnemyRole::gotHit() {
     const CharacterController* p = thePlayer();
-    if (isPlayer || (p && p->state() == ActionCode::Stopped)) {
-        actionQueue.clear();
-        setSpeed(1);
-        state_ = ActionCode::Stopped;
+    if (p && p->state() == ActionCode::Stopped) {
+        self_.stopStruck();
         return;
     }
-    state_ = ActionCode::Idle;
-    stopAllSequences();
-    startSequence("die", die(false));
+    self_.state_ = ActionCode::Idle;
+    self_.stopAllSequences();
+    self_.startSequence("die", die(false));
 }
 
-void CharacterController::killed(bool effectKill) {
-    if (taggedDead() || state_ == ActionCode::Stopped || state_ == ActionCode::SentToDie) return;
+void EnemyRole::killed(bool effectKill) {
+    if (self_.taggedDead() || self_.state_ == ActionCode::Stopped ||
+        self_.state_ == ActionCode::SentToDie)
+        return;
     randomGotHitString = effectKill;
-    setBodyColliderEnabled(false);
-    if (engine::GameObject* s = stopper.get()) world().destroy(*s);
+    self_.setBodyColliderEnabled(false);
+    if (engine::GameObject* s = self_.stopper.get()) self_.world().destroy(*s);
     CharacterController* p = thePlayer();
-    if (p && p->rangeCollider) p->rangeCollider->gameObject().setActive(false);
     gotHit();
-    if (engine::RigidBody2D* b = body()) b->setVelocity({0, 0});
-    if (p) {
-        if (engine::RigidBody2D* b = p->body()) b->setVelocity({0, 0});
-        p->recoverAfterHit();
-    }
-    state_ = ActionCode::Stopped;
+    if (engine::RigidBody2D* b = self_.body()) b->setVelocity({0, 0});
+    if (p) p->playerRole().recoverAfterHit();
+    self_.state_ = ActionCode::Stopped;
     if (GameManager::instance) GameManager::instance->enemyKilled(effectKill);
 }
 
-void CharacterController::paintFigure(const engine::Color& color) {
+void EnemyRole::paintFigure(const engine::Color& color) {
     for (engine::Ref<engine::SpriteRenderer>* part :
-         {&sr1, &sr2, &sr3, &sr4, &sr5, &sr6, &sr7, &sr8, &sr9, &sr10}) {
+         {&self_.sr1, &self_.sr2, &self_.sr3, &self_.sr4, &self_.sr5, &self_.sr6, &self_.sr7,
+          &self_.sr8, &self_.sr9, &self_.sr10}) {
         if (engine::SpriteRenderer* r = part->get()) r->color = color;
     }
 }
 
-engine::Sequence CharacterController::die(bool end) {
-    engine::Clock& clock = world().clock();
+engine::Sequence EnemyRole::die(bool end) {
+    engine::Clock& clock = self_.world().clock();
     deathTime = end ? clock.time() + 99999 : clock.time();
-    gameObject().tag = "Dead";
-    if (NpcGenerator* g = generator.get()) {
-        g->removeNpc(*this);
-        --g->count;
-    }
-    state_ = ActionCode::SentToDie;
-    if (!end) lastHitNpc = this;
+    self_.gameObject().tag = "Dead";
+    if (NpcGenerator* g = self_.generator.get()) g->enemyLeft(self_);
+    self_.state_ = ActionCode::SentToDie;
+    if (!end) CharacterController::lastHitNpc = &self_;
     const double decay = clock.time() + 3;
+    const engine::Ref<engine::SpriteRenderer>& sr1 = self_.sr1;
 
     co_await engine::nextFrame();
     while (sr1 && !nearlyEqual(sr1->color, kDark)) {
@@ -185,45 +200,40 @@ engine::Sequence CharacterController::die(bool end) {
             engine::lerp(c, {c.r, c.g, c.b, 0}, 5.0f * static_cast<float>(clock.deltaTime())));
         co_await engine::nextFrame();
     }
-    world().destroy(gameObject());
+    self_.world().destroy(self_.gameObject());
 }
 
-void CharacterController::enemyAnimHit() {
+void EnemyRole::animHit() {
     CharacterController* p = thePlayer();
-    state_ = ActionCode::BlowLanded;
+    self_.state_ = ActionCode::BlowLanded;
     if (AudioManager* audio = AudioManager::instance.get()) {
         audio->playEnding();
         audio->playSoundTrack("");
     }
-    if (p) {
-        if (engine::Animator* a = p->anim.get()) a->setEnabled(true);
-    }
     PlayerFight fight;
     if (HatManager::instance) HatManager::instance->dropHat(fight);
     if (WeaponManager::instance) WeaponManager::instance->dropWeapon(fight);
-    invoke("gameOver", 3);
-    if (p) {
-        p->startDying();
-        if (engine::Animator* a = p->anim.get(); a && WeaponManager::instance)
-            a->play(WeaponManager::instance->getGotHitAnimationString());
-    }
-    stopAllSequences();
-    startSequence("Shake", Shake());
+    self_.invoke("gameOver", 3);
+    if (p) p->playerRole().fallToTheBlow();
+    self_.stopAllSequences();
+    self_.startSequence("Shake", Shake());
     if (UIManager::instance) UIManager::instance->newFloatingText("", 6);
     if (p) {
-        if (side == -1)
+        if (self_.side == -1)
             p->turnRight();
         else
             p->turnLeft();
     }
 }
 
-engine::Sequence CharacterController::Shake() {
-    engine::Camera* camera = engine::Camera::main(world());
+engine::Sequence EnemyRole::Shake() {
+    engine::Camera* camera = engine::Camera::main(self_.world());
     if (!camera) co_return;
     engine::Ref<engine::GameObject> cam(&camera->gameObject());
-    engine::Clock& clock = world().clock();
-    engine::Random& random = world().random();
+    engine::Clock& clock = self_.world().clock();
+    engine::Random& random = self_.world().random();
+    const float shakeDuration = self_.shakeDuration;
+    const float magnitude = self_.magnitude;
     float elapsed = 0;
     const engine::Vec3 origin = cam->position();
     while (elapsed < shakeDuration) {
@@ -238,26 +248,27 @@ engine::Sequence CharacterController::Shake() {
     if (cam) cam->setPosition(origin);
 }
 
-void CharacterController::delayedProfileFadeOut() {
-    startSequence("profileFadeOut", profileFadeOut());
+void EnemyRole::delayedProfileFadeOut() {
+    self_.startSequence("profileFadeOut", profileFadeOut());
 }
 
-engine::Sequence CharacterController::profileFadeOut() {
-    engine::Clock& clock = world().clock();
-    while (profileBorder && profileBorder->color.a > 0) {
-        engine::Color c = profileBorder->color;
+engine::Sequence EnemyRole::profileFadeOut() {
+    engine::Clock& clock = self_.world().clock();
+    engine::Ref<engine::SpriteRenderer>& border = self_.profileBorder;
+    while (border && border->color.a > 0) {
+        engine::Color c = border->color;
         c.a -= 2.0f * static_cast<float>(clock.deltaTime());
-        profileBorder->color = c;
-        if (engine::GameObject* picture = profilePicture.get()) {
+        border->color = c;
+        if (engine::GameObject* picture = self_.profilePicture.get()) {
             if (auto* r = picture->getComponent<engine::SpriteRenderer>())
                 r->setColorProperty("_Color", {1, 1, 1, c.a});
         }
         co_await engine::nextFrame();
     }
-    if (engine::GameObject* picture = profilePicture.get()) {
-        const float s = -static_cast<float>(side) * 0.1100002f;
+    if (engine::GameObject* picture = self_.profilePicture.get()) {
+        const float s = -static_cast<float>(self_.side) * 0.1100002f;
         engine::Vec3 at = picture->localPosition();
-        at.z += world().random().range(s, s + 0.05f);
+        at.z += self_.world().random().range(s, s + 0.05f);
         picture->setLocalPosition(at);
     }
 }
