@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/engine/PresentPacing.h"
 #include "platform/engine/SystemMessages.h"
 #include "platform/input/Input.h"
 
@@ -102,11 +103,7 @@ void Window::present() {
         return;
     }
     SDL_RenderPresent(renderer_);
-    // The browser calls each frame at the display's rate by itself, and a wait here would hold
-    // up its page.
-#if !defined(__EMSCRIPTEN__)
-    pacer_->wait();
-#endif
+    paceAfterPresent(*pacer_);
 }
 
 bool Window::pumpEvents(Input& input) {
