@@ -1,5 +1,7 @@
 #include "platform/engine/PresentPacing.h"
 
+#include "platform/engine/FramePacer.h"
+
 namespace engine {
 
 void paceAfterPresent(FramePacer& pacer) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/FramePacer.h"
-
 namespace engine {
+
+class FramePacer;
 
 // Who holds a presented frame to the display's rate. On the desktop the program's own loop runs
 // its frames back to back, so the window's pacer waits after each present (PresentPacing.cpp);
