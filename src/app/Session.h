@@ -11,6 +11,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Signal.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Window.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
@@ -20,12 +21,12 @@ namespace sidestrike {
 
 // One launch of the game: everything its frame loop needs, held in one place that outlives any
 // one call, so that either a loop of our own or the browser (which calls back once per display
-// frame, long after main has returned) can drive it a frame at a time.
+// frame, long after main has returned) can drive it a frame at a time (engine::runFrames).
 //
 //   auto session = Session::open(options, app, argv0, exitCode);
 //   while (session && session->frame()) {}
 //   return session ? session->finish() : exitCode;
-class Session {
+class Session : public engine::FrameRun {
 public:
     // Sets the game up and loads the first scene. Null when the launch is already over (saves
     // printed, content checked, a trace that cannot be written), with the exit status in
@@ -35,13 +36,13 @@ public:
 
     // Runs one frame of the loop; false (without running one) once the loop is over: the
     // window closed, the frames or the runs asked for done, the game quit.
-    bool frame();
+    bool frame() override;
     // Keeps the screenshot and completes the trace; the exit status. Call once, after the loop.
-    int finish();
+    int finish() override;
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
-    ~Session();
+    ~Session() override;
 
 private:
     Session(const Options& options, const engine::AppInfo& app);

@@ -2,18 +2,32 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameInfo.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/SystemMessages.h"
 #include "platform/log/Warn.h"
 #include "platform/resources/ContentError.h"
 
-#if defined(__EMSCRIPTEN__)
-#include "app/BrowserLoop.h"
-#endif
+namespace {
+
+// The verdict on the failure being handled, wherever in the launch it happened.
+int failed() {
+    try {
+        throw;
+    } catch (const engine::ContentError& e) {
+        engine::warn("main", std::string("broken content: ") + e.what());
+    } catch (const std::exception& e) {
+        engine::warn("main", e.what());
+    }
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const engine::AppInfo app = sidestrike::gameInfo();
@@ -40,20 +54,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<sidestrike::Session> session =
             sidestrike::Session::open(*options, app, argv[0], exitCode);
         if (!session) return exitCode;
-#if defined(__EMSCRIPTEN__)
-        // The browser calls the frames from here on; main returns to it at once.
-        sidestrike::runInBrowser(std::move(session));
-        return 0;
-#else
-        while (session->frame()) {
-        }
-        return session->finish();
-#endif
-    } catch (const engine::ContentError& e) {
-        engine::warn("main", std::string("broken content: ") + e.what());
-        return 1;
-    } catch (const std::exception& e) {
-        engine::warn("main", e.what());
-        return 1;
+        return engine::runFrames(std::move(session), &failed);
+    } catch (const std::exception&) {
+        return failed();
     }
 }

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <utility>
 
+#include "platform/engine/PresentPacing.h"
 #include "platform/engine/SystemMessages.h"
 #include "platform/input/Input.h"
 
@@ -100,11 +103,7 @@ void Window::present() {
         return;
     }
     SDL_RenderPresent(renderer_);
-    // The browser calls each frame at the display's rate by itself, and a wait here would hold
-    // up its page.
-#if !defined(__EMSCRIPTEN__)
-    pacer_->wait();
-#endif
+    paceAfterPresent(*pacer_);
 }
 
 bool Window::pumpEvents(Input& input) {
@@ -118,103 +117,36 @@ bool Window::pumpEvents(Input& input) {
 
 namespace {
 
-bool keyFor(SDL_Keycode code, Key& key) {
-    switch (code) {
-        case SDLK_LEFT:
-            key = Key::Left;
-            return true;
-        case SDLK_RIGHT:
-            key = Key::Right;
-            return true;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            key = Key::Back;
-            return true;
-        case SDLK_1:
-            key = Key::Digit1;
-            return true;
-        case SDLK_2:
-            key = Key::Digit2;
-            return true;
-        case SDLK_3:
-            key = Key::Digit3;
-            return true;
-        case SDLK_4:
-            key = Key::Digit4;
-            return true;
-        case SDLK_5:
-            key = Key::Digit5;
-            return true;
-        case SDLK_6:
-            key = Key::Digit6;
-            return true;
-        case SDLK_KP_1:
-            key = Key::Keypad1;
-            return true;
-        case SDLK_KP_2:
-            key = Key::Keypad2;
-            return true;
-        case SDLK_KP_3:
-            key = Key::Keypad3;
-            return true;
-        case SDLK_KP_4:
-            key = Key::Keypad4;
-            return true;
-        case SDLK_KP_5:
-            key = Key::Keypad5;
-            return true;
-        case SDLK_KP_6:
-            key = Key::Keypad6;
-            return true;
-        case SDLK_F11:
-            key = Key::F11;
-            return true;
-        case SDLK_UP:
-            key = Key::Up;
-            return true;
-        case SDLK_DOWN:
-            key = Key::Down;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            key = Key::Return;
-            return true;
-        case SDLK_SPACE:
-            key = Key::Space;
-            return true;
-        case SDLK_TAB:
-            key = Key::Tab;
-            return true;
-        default:
-            return false;
-    }
-}
+// The keys the game hears, by the keyboard's code and the pad's button; anything else it does
+// not. Several codes may be one key (Escape and the phone's back button are both Back).
+constexpr std::pair<SDL_Keycode, Key> kKeyboardKeys[] = {
+    {SDLK_LEFT, Key::Left},    {SDLK_RIGHT, Key::Right},   {SDLK_ESCAPE, Key::Back},
+    {SDLK_AC_BACK, Key::Back}, {SDLK_1, Key::Digit1},      {SDLK_2, Key::Digit2},
+    {SDLK_3, Key::Digit3},     {SDLK_4, Key::Digit4},      {SDLK_5, Key::Digit5},
+    {SDLK_6, Key::Digit6},     {SDLK_KP_1, Key::Keypad1},  {SDLK_KP_2, Key::Keypad2},
+    {SDLK_KP_3, Key::Keypad3}, {SDLK_KP_4, Key::Keypad4},  {SDLK_KP_5, Key::Keypad5},
+    {SDLK_KP_6, Key::Keypad6}, {SDLK_F11, Key::F11},       {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},    {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+    {SDLK_SPACE, Key::Space},  {SDLK_TAB, Key::Tab},
+};
 
-bool padKeyFor(Uint8 button, Key& key) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            key = Key::Left;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            key = Key::Right;
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            key = Key::Back;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            key = Key::Up;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            key = Key::Down;
-            return true;
-        case SDL_CONTROLLER_BUTTON_A:
-            key = Key::Return;
-            return true;
-        default:
-            return false;
+constexpr std::pair<Uint8, Key> kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Right},
+    {SDL_CONTROLLER_BUTTON_B, Key::Back},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+    {SDL_CONTROLLER_BUTTON_A, Key::Return},
+};
+
+template <class Code, std::size_t N>
+std::optional<Key> keyFor(const std::pair<Code, Key> (&keys)[N], Code code) {
+    for (const auto& [known, key] : keys) {
+        if (known == code) return key;
     }
+    return std::nullopt;
 }
 
 // After these the window's pixels may not be the frame last presented.
@@ -242,7 +174,6 @@ int fingerId(SDL_FingerID id) {
 }  // namespace
 
 void Window::handle(const SDL_Event& e, Input& input) {
-    Key key{};
     switch (e.type) {
         case SDL_QUIT:
             open_ = false;
@@ -277,9 +208,9 @@ void Window::handle(const SDL_Event& e, Input& input) {
                 toggleFullscreen();
                 break;
             }
-            if (keyFor(e.key.keysym.sym, key)) {
-                if (key == Key::F11) toggleFullscreen();
-                input.queueKey(key);
+            if (const std::optional<Key> key = keyFor(kKeyboardKeys, e.key.keysym.sym)) {
+                if (*key == Key::F11) toggleFullscreen();
+                input.queueKey(*key);
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -287,7 +218,8 @@ void Window::handle(const SDL_Event& e, Input& input) {
                 pads_.push_back(pad);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (padKeyFor(e.cbutton.button, key)) input.queueKey(key);
+            if (const std::optional<Key> key = keyFor(kPadKeys, e.cbutton.button))
+                input.queueKey(*key);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

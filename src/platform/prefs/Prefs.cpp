@@ -1,12 +1,9 @@
 #include "platform/prefs/Prefs.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -16,6 +13,7 @@
 #include "platform/prefs/JournalMode.h"
 #include "platform/prefs/MoveAside.h"
 #include "platform/prefs/PersistSaves.h"
+#include "platform/prefs/SaveStorage.h"
 
 namespace engine {
 
@@ -270,36 +268,10 @@ void reportSaveFailure(const std::string& message) {
 // Room in a row for what SQLite stores besides the key and the value.
 constexpr std::size_t kRowOverhead = 64;
 
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 }  // namespace
 
 fs::path Prefs::defaultFile(std::string_view folder) {
-#if defined(__EMSCRIPTEN__)
-    // The page keeps its lasting storage (IndexedDB) at /saves and loads it before the game starts.
-    (void)folder;
-    return "/saves/prefs.sqlite";
-#endif
-    fs::path base;
-    // Relative paths are to be ignored, the freedesktop rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME");
-        xdg && *xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        base = homeFolder() / ".local" / "share";
-    }
-    return base / folder / "prefs.sqlite";
+    return defaultSavesFile(folder);
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/resources/ContentError.h"
+#include "platform/resources/ContentRoot.h"
 
 namespace engine {
 
@@ -113,40 +114,10 @@ void Resources::release(std::string_view path) {
     std::erase_if(cache_, [&](const auto& entry) { return entry.first.second == path; });
 }
 
-namespace {
-
-// The folder the executable really lives in. Started from PATH, argv[0] is a bare name, and a
-// link to the game names the link's folder; the system knows the file itself.
-fs::path executableFolder(const fs::path& executable) {
-    std::error_code ec;
-    fs::path file;
-    if (executable.has_parent_path()) file = fs::canonical(executable, ec);
-    if (file.empty() || ec) file = fs::read_symlink("/proc/self/exe", ec);
-    if (file.empty() || ec) file = fs::absolute(executable, ec);
-    return ec ? fs::path{} : file.parent_path();
-}
-
-}  // namespace
-
 fs::path findContentRoot(const fs::path& executable, const fs::path& override,
                          std::string_view installFolder) {
     if (!override.empty()) return override;
-#if defined(__EMSCRIPTEN__)
-    // The page's data file holds the content at one place.
-    (void)executable;
-    (void)installFolder;
-    return "/content";
-#endif
-    std::error_code ec;
-    if (!executable.empty()) {
-        const fs::path folder = executableFolder(executable);
-        // A build keeps it beside the game; an install (bin/ and share/) under share/.
-        for (const fs::path& candidate :
-             {folder / "content", folder.parent_path() / "share" / installFolder}) {
-            if (!folder.empty() && fs::is_directory(candidate, ec)) return candidate;
-        }
-    }
-    return fs::path(SOURCE_CONTENT_DIR);
+    return defaultContentRoot(executable, installFolder);
 }
 
 }  // namespace engine

@@ -88,9 +88,7 @@ private:
         cache_;
 };
 
-// Where content/ is: `override` if given, else content/ beside the executable, else
-// ../share/<installFolder> from the executable's folder (an installed game), else the source
-// tree's.
+// Where content/ is: `override` if given, else the platform's default (defaultContentRoot).
 std::filesystem::path findContentRoot(const std::filesystem::path& executable,
                                       const std::filesystem::path& override,
                                       std::string_view installFolder);

@@ -2,17 +2,12 @@
 
 namespace engine {
 
-// Where the interface's typeface lives. The browser has no system fonts: its build packs the two
-// files into the page's data, under /fonts.
+// Where the interface's typeface lives: on the desktop the system's fonts (FontFiles.cpp); the
+// browser has none, and its build packs the two files into the page's data (FontFilesBrowser.cpp).
+// The build picks the file.
 struct FontFiles {
-#if defined(__EMSCRIPTEN__)
-    static constexpr const char* regular = "/fonts/DejaVuSans.ttf";
-    static constexpr const char* bold = "/fonts/DejaVuSans-Bold.ttf";
-#else
-    // Installed by the fonts-dejavu-core package.
-    static constexpr const char* regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-#endif
+    static const char* const regular;
+    static const char* const bold;
 };
 
 }  // namespace engine

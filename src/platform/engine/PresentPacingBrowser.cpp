@@ -1,0 +1,7 @@
+#include "platform/engine/PresentPacing.h"
+
+namespace engine {
+
+void paceAfterPresent(FramePacer&) {}
+
+}  // namespace engine
