@@ -1,11 +1,12 @@
 // HatManager's part in the fight: the hat on the player fighter, its block of a fatal blow, and
-// the hat flying off. What the block does beyond the hat is the fight's, which `fight` carries
+// the hat flying off. What the block does beyond the hat is the fight's, which ItemEvents tells
 // out.
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
 #include "items/ItemDrop.h"
+#include "items/ItemEvents.h"
 #include "items/ItemFight.h"
 #include "items/ItemNames.h"
 #include "items/PowerTable.h"
@@ -13,21 +14,21 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-void HatManager::updateSelectedHat(engine::SpriteRenderer* hatRenderer, ItemFight& fight) {
+void HatManager::updateSelectedHat(engine::SpriteRenderer* hatRenderer, const ItemFight& fight) {
     realHatSprite = hatRenderer;
     const HatInfo* info = catalogue_.selectedInfo();
     if (hatRenderer && info) showItemSprite(world(), *hatRenderer, info->spritePath);
     catalogue_.storeSelection(world());
-    if (hatRenderer) polygon = &prepareFallingCollider(*hatRenderer, fight.fallenItemMaterial());
+    if (hatRenderer) polygon = &prepareFallingCollider(*hatRenderer, fight.fallenItemMaterial);
 }
 
-bool HatManager::blockProc(ItemFight& fight) {
+bool HatManager::blockProc(const ItemFight& fight) {
     if (dropped) return false;
     engine::Random& random = world().random();
     if (!chanceFires(random, blockChance())) return false;
     dropHat(fight);
     if (AudioManager::instance) AudioManager::instance->playShield();
-    fight.hatBlocked();
+    ItemEvents::hatBlocked.raise();
     const bool lightning = chanceFires(random, blockLightningChance());
     UIManager* ui = UIManager::instance.get();
     if (!lightning) {
@@ -37,11 +38,11 @@ bool HatManager::blockProc(ItemFight& fight) {
     if (AudioManager::instance) AudioManager::instance->playLightning();
     if (ui) ui->newFloatingText("", 2);
     if (CameraManager::instance) CameraManager::instance->flash({0, 0, 0, 1}, 1);
-    fight.lightningOnEveryEnemy();
+    ItemEvents::lightningOnEveryEnemy.raise();
     return true;
 }
 
-void HatManager::dropHat(ItemFight& fight) {
+void HatManager::dropHat(const ItemFight& fight) {
     engine::SpriteRenderer* renderer = realHatSprite.get();
     if (!dropped && selectedHat != kBald && renderer) {
         throwOff(

@@ -17,7 +17,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class Carousel;
-class ItemFight;
+struct ItemFight;
 
 // The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
 // kept until the manager goes.
@@ -71,12 +71,12 @@ public:
 
     // The fight (HatFight.cpp), which `fight` answers for. Puts the worn hat on the player
     // fighter and stores the selection.
-    void updateSelectedHat(engine::SpriteRenderer* hatRenderer, ItemFight& fight);
+    void updateSelectedHat(engine::SpriteRenderer* hatRenderer, const ItemFight& fight);
     // Whether the worn hat blocks the fatal blow now reaching the player: at most once a game.
     // A block with lightning kills every enemy of both sides.
-    bool blockProc(ItemFight& fight);
+    bool blockProc(const ItemFight& fight);
     // The hat flies off the player (not "Bald"); from now on it blocks nothing in this game.
-    void dropHat(ItemFight& fight);
+    void dropHat(const ItemFight& fight);
 
     // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
     // is at level 5, and for a property or a hat that does not exist.

@@ -1,5 +1,6 @@
 #include "items/ItemDrop.h"
 
+#include "items/ItemEvents.h"
 #include "items/ItemFight.h"
 #include "platform/core/World.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -16,7 +17,7 @@ engine::PolygonCollider2D& prepareFallingCollider(
 }
 
 void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how,
-              ItemFight& fight) {
+              const ItemFight& fight) {
     if (collider) collider->setEnabled(true);
     engine::Random& random = item.world().random();
     auto& body = item.addComponent<engine::RigidBody2D>();
@@ -24,9 +25,9 @@ void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, con
     body.gravityScale = how.gravityScale;
     body.mass = how.mass;
     body.linearDrag = 0;
-    const auto side = static_cast<float>(fight.playerSide());
+    const auto side = static_cast<float>(fight.playerSide);
     const auto away = static_cast<float>(random.range(how.awayFrom, how.awayTo));
     const auto up = static_cast<float>(random.range(how.upFrom, how.upTo));
     body.setVelocity({-side * away, up});
-    fight.takeFallenItem(item);
+    ItemEvents::itemFell.raise(item);
 }

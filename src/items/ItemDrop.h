@@ -4,7 +4,7 @@
 
 #include "platform/physics/PhysicsMaterial2D.h"
 
-class ItemFight;
+struct ItemFight;
 
 namespace engine {
 class GameObject;
@@ -29,7 +29,8 @@ struct ItemThrow {
 };
 
 // Gives `item` a body with a random spin, sends it flying away from the side the player faces and
-// hands it to `fight`, so it stops following the hand or the head. `collider` (may be null) is
+// announces it (ItemEvents::itemFell), so that the fight takes it and it stops following the
+// hand or the head. `collider` (may be null) is
 // switched on so the item lands.
 void throwOff(engine::GameObject& item, engine::PolygonCollider2D* collider, const ItemThrow& how,
-              ItemFight& fight);
+              const ItemFight& fight);

@@ -8,13 +8,13 @@
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-void WeaponDrop::holdWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight) {
+void WeaponDrop::holdWeapon(engine::SpriteRenderer* weaponRenderer, const ItemFight& fight) {
     realWeaponSprite = weaponRenderer;
     if (weaponRenderer)
-        polygon = &prepareFallingCollider(*weaponRenderer, fight.fallenItemMaterial());
+        polygon = &prepareFallingCollider(*weaponRenderer, fight.fallenItemMaterial);
 }
 
-void WeaponDrop::dropWeapon(ItemFight& fight, std::string_view weaponName) {
+void WeaponDrop::dropWeapon(const ItemFight& fight, std::string_view weaponName) {
     if (weaponName == kUnarmed) return;
     engine::SpriteRenderer* renderer = realWeaponSprite.get();
     if (!renderer) return;

@@ -64,7 +64,7 @@ int WeaponEffects::effectFor(const Move& move, const WeaponInfo* weapon) {
     return effect;
 }
 
-void WeaponEffects::playEffect(ItemFight& fight, const Move& move, const WeaponInfo* weapon,
+void WeaponEffects::playEffect(const ItemFight& fight, const Move& move, const WeaponInfo* weapon,
                                engine::SpriteRenderer* blade) {
     if (effectList.size() <= kSweep) return;
     const int e = effectFor(move, weapon);
@@ -88,21 +88,21 @@ void WeaponEffects::playEffect(ItemFight& fight, const Move& move, const WeaponI
         object.setLocalScale(times(templateScale, 1.5f));
         object.setLocalEulerAngles({0, 0, 0});
     } else {
-        const std::optional<engine::Vec3> at = fight.playerPosition();
+        const std::optional<engine::Vec3> at = fight.playerPosition;
         if (!at) return;
         // Our fighters stand on their position: the arc is raised to the striking shoulder.
-        const std::optional<engine::Vec3> shoulder = fight.swingPosition();
+        const std::optional<engine::Vec3> shoulder = fight.swingPosition;
         object.setLocalScale(times(templateScale, 2.0f));
-        object.setPosition({at->x + range * static_cast<float>(fight.playerSide()),
+        object.setPosition({at->x + range * static_cast<float>(fight.playerSide),
                             shoulder ? shoulder->y : at->y, at->z});
         hitMoment(fight);
     }
     effect->play("play", kPlayFrom);
 }
 
-void WeaponEffects::hitMoment(ItemFight& fight) {
+void WeaponEffects::hitMoment(const ItemFight& fight) {
     engine::Animator* sweep = effectList.size() > kSweep ? effectList[kSweep].get() : nullptr;
-    const std::optional<engine::Vec3> swing = fight.swingEulerAngles();
+    const std::optional<engine::Vec3> swing = fight.swingEulerAngles;
     if (!sweep || !swing) return;
     sweep->gameObject().setEulerAngles(*swing + engine::Vec3{0, 0, 180});
 }

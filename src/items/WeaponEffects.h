@@ -14,7 +14,7 @@ class SpriteRenderer;
 class World;
 }  // namespace engine
 
-class ItemFight;
+struct ItemFight;
 struct Move;
 struct WeaponInfo;
 
@@ -31,12 +31,11 @@ public:
     void initializeEffects(engine::World& world);
     // On every frame of a dash: the effect of `move` struck with `weapon`, placed again at
     // `blade` (thrust) or in front of the player (sweep) and held at the start of its play.
-    // Where the player stands and how its arm is turned are the fight's, which `fight` answers
-    // for.
-    void playEffect(ItemFight& fight, const Move& move, const WeaponInfo* weapon,
+    // Where the player stands and how its arm is turned are the fight's, as `fight` says.
+    void playEffect(const ItemFight& fight, const Move& move, const WeaponInfo* weapon,
                     engine::SpriteRenderer* blade);
     // The impact: the sweep turns with the swing.
-    void hitMoment(ItemFight& fight);
+    void hitMoment(const ItemFight& fight);
     // A miss: both effects out of sight.
     void clearEffects();
     // 0 (thrust) or 1 (sweep) for `move` struck with `weapon`, worked out once per move and

@@ -159,14 +159,15 @@ void WeaponManager::OnWeaponButtonClicked() {
     openUpgradePopup(catalogue_, UpgradeItemPopup::weaponInstance.get());
 }
 
-void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight) {
+void WeaponManager::updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer,
+                                         const ItemFight& fight) {
     activateWeaponCategory(true);
     const WeaponInfo* info = catalogue_.selectedInfo();
     if (weaponRenderer && info) {
         showItemSprite(world(), *weaponRenderer, info->spritePath);
         weaponRenderer->sortingOrder = info->category == kSpearCategory ? 1 : 0;
     }
-    if (engine::BoxCollider2D* reach = fight.reachBox(); reach && info) {
+    if (engine::BoxCollider2D* reach = fight.reachBox; reach && info) {
         reach->offset = {info->range * 0.5f, reach->offset.y};
         reach->size = {info->range, reach->size.y};
     }
@@ -178,7 +179,7 @@ engine::SpriteRenderer* WeaponManager::realWeaponSprite() const {
     return drop_.realWeaponSprite.get();
 }
 
-void WeaponManager::dropWeapon(ItemFight& fight) {
+void WeaponManager::dropWeapon(const ItemFight& fight) {
     drop_.dropWeapon(fight, catalogue_.selected);
 }
 
@@ -190,8 +191,8 @@ std::int64_t WeaponManager::drainSouls(bool effectKill) {
     return powers_.drainSouls(effectKill);
 }
 
-void WeaponManager::checkBerserk(ItemFight& fight) {
-    powers_.checkBerserk(fight);
+void WeaponManager::checkBerserk() {
+    powers_.checkBerserk();
 }
 
 void WeaponManager::checkSlowTime() {
@@ -210,12 +211,12 @@ void WeaponManager::initializeEffects() {
     effects_.initializeEffects(world());
 }
 
-void WeaponManager::playEffect(ItemFight& fight) {
+void WeaponManager::playEffect(const ItemFight& fight) {
     if (const std::optional<Move>& move = WeaponMoves::lastHitAnimation())
         effects_.playEffect(fight, *move, catalogue_.selectedInfo(), drop_.realWeaponSprite.get());
 }
 
-void WeaponManager::hitMoment(ItemFight& fight) {
+void WeaponManager::hitMoment(const ItemFight& fight) {
     effects_.hitMoment(fight);
 }
 

@@ -30,7 +30,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class Carousel;
-class ItemFight;
+struct ItemFight;
 
 // The owner of everything about weapons, read from content/ when the menu scene creates the
 // manager and kept until the manager goes. Each job is a helper of its own: the catalogue, the
@@ -123,25 +123,25 @@ public:
     // at the top level.
     std::int64_t upgradeCost(int index) const { return catalogue_.upgradeCost(index); }
 
-    // The fight, which `fight` answers for. Dresses the player fighter's weapon renderer with the
+    // The fight, as `fight` says. Dresses the player fighter's weapon renderer with the
     // selected weapon, fits the player's reach box to its reach and stores the selection.
-    void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, ItemFight& fight);
+    void updateSelectedWeapon(engine::SpriteRenderer* weaponRenderer, const ItemFight& fight);
     // The weapon's fall (WeaponDrop.h).
-    void dropWeapon(ItemFight& fight);
+    void dropWeapon(const ItemFight& fight);
     void destroyCopiedWeapon();
 
     // The powers a kill rolls (WeaponPowers.h).
     std::int64_t drainSouls(bool effectKill);
     static std::int64_t tierSouls(float tier) { return WeaponPowers::tierSouls(tier); }
-    void checkBerserk(ItemFight& fight);
+    void checkBerserk();
     void checkSlowTime();
     engine::Sequence timeSlow();
     void endEffects();
 
     // The strike effects (WeaponEffects.h), for the selected weapon and the latest strike.
     void initializeEffects();
-    void playEffect(ItemFight& fight);
-    void hitMoment(ItemFight& fight);
+    void playEffect(const ItemFight& fight);
+    void hitMoment(const ItemFight& fight);
     void clearEffects();
     int effectFor(const Move& move);
     std::optional<int> playingEffect() const;

@@ -8,7 +8,7 @@
 #include "interface/CameraManager.h"
 #include "interface/UIManager.h"
 #include "items/HatManager.h"
-#include "items/ItemFight.h"
+#include "items/ItemEvents.h"
 #include "items/WeaponCatalogue.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
@@ -51,11 +51,10 @@ std::int64_t WeaponPowers::drainSouls(bool effectKill) {
     return saturatingAdd(base, base);
 }
 
-void WeaponPowers::checkBerserk(ItemFight& fight) {
+void WeaponPowers::checkBerserk() {
     if (!chanceFires(owner_.world().random(), powerChance(kBerserk))) return;
     if (AudioManager::instance) AudioManager::instance->playLightning();
-    fight.sparePlayerNextMiss();
-    fight.lightningOnFacingEnemies();
+    ItemEvents::berserk.raise();
 }
 
 void WeaponPowers::checkSlowTime() {

@@ -9,7 +9,6 @@ namespace engine {
 class Component;
 }
 
-class ItemFight;
 class WeaponCatalogue;
 
 // The selected weapon's three powers, rolled after a kill, with their chances as PowerTable.h
@@ -32,8 +31,8 @@ public:
     // 64-bit figure rather than wrap.
     static std::int64_t tierSouls(float tier);
     // Berserk: lightning kills every enemy on the side the player faces, and the dash that
-    // follows cannot miss. The enemies and the player are the fight's, which `fight` answers for.
-    void checkBerserk(ItemFight& fight);
+    // follows cannot miss. The enemies and the player are the fight's: ItemEvents::berserk.
+    void checkBerserk();
     // Slowed time: the game runs at kSlowAmount for kSlowDuration of game time; a second slowing
     // starts the duration anew.
     void checkSlowTime();

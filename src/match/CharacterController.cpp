@@ -59,7 +59,9 @@ bool playing() {
 
 void CharacterController::onCreate() {
     if (engine::GameObject* r = rig.get()) anim = r->getComponent<engine::Animator>();
-    if (isPlayer) player = this;
+    if (!isPlayer) return;
+    player = this;
+    player_.hearItems();
 }
 
 void CharacterController::onDestroy() {

@@ -120,7 +120,7 @@ void EnemyRole::triggered(const engine::Component& other) {
     if (name != "Player" || p->playerState() == PlayerState::Running ||
         p->playerState() == PlayerState::Dying)
         return;
-    PlayerFight fight;
+    const ItemFight fight = playerFight();
     const bool blocked = HatManager::instance && HatManager::instance->blockProc(fight);
     if (!blocked) {
         if (CameraManager::instance)
@@ -210,7 +210,7 @@ void EnemyRole::animHit() {
         audio->playEnding();
         audio->playSoundTrack("");
     }
-    PlayerFight fight;
+    const ItemFight fight = playerFight();
     if (HatManager::instance) HatManager::instance->dropHat(fight);
     if (WeaponManager::instance) WeaponManager::instance->dropWeapon(fight);
     self_.invoke("gameOver", 3);

@@ -17,10 +17,10 @@
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
 #include "items/HatManager.h"
+#include "items/ItemEvents.h"
 #include "items/WeaponManager.h"
 #include "match/CharacterController.h"
 #include "match/Constants.h"
-#include "match/PlayerFight.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -56,6 +56,14 @@ void show(const engine::Ref<engine::Label>& label, const std::string& text) {
 
 void GameManager::onCreate() {
     engine::claimNewestInstance(instance, this);
+    // What the worn items do to the fight that is the controller's: a fallen item goes with the
+    // fight scene, and a block is counted.
+    itemFell_ = ItemEvents::itemFell.connect([this](engine::GameObject& item) {
+        if (instance.get() == this) item.setParent(mainObject.get(), true);
+    });
+    hatBlocked_ = ItemEvents::hatBlocked.connect([this] {
+        if (instance.get() == this) countHatBlock();
+    });
 }
 
 void GameManager::onFirstFrame() {
@@ -203,8 +211,7 @@ void GameManager::enemyKilled(bool effectKill) {
         WeaponManager::instance ? WeaponManager::instance->drainSouls(effectKill) : 1;
     // A berserk's kills run to the end, each as a kill by lightning, before this one goes on.
     if (WeaponManager* weapons = WeaponManager::instance.get(); weapons && !effectKill) {
-        PlayerFight fight;
-        weapons->checkBerserk(fight);
+        weapons->checkBerserk();
         weapons->checkSlowTime();
     }
     const std::int64_t gain = saturatingMultiply(base, Constants::killSoulsFactor);

@@ -7,6 +7,7 @@
 #include "events/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 
 namespace engine {
@@ -68,6 +69,8 @@ private:
     void setState(GameState newState);
 
     GameState state_ = GameState::UI;
+    engine::Subscription itemFell_;
+    engine::Subscription hatBlocked_;
     std::int32_t hatBlocks_ = 0;
     bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
 };

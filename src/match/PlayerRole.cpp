@@ -3,10 +3,13 @@
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
 #include "items/HatManager.h"
+#include "items/ItemEvents.h"
 #include "items/WeaponManager.h"
+#include "lightning/DemoScript.h"
 #include "match/CharacterController.h"
 #include "match/Constants.h"
 #include "match/GameManager.h"
+#include "match/NpcGenerator.h"
 #include "match/PlayerFight.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -33,7 +36,7 @@ void PlayerRole::firstFrame() {
     if (animator && weapons) animator->play(weapons->getIdleAnimationString(false));
     self_.side = 1;
     if (animator) animator->setBool("IsPlayer", true);
-    PlayerFight fight;
+    const ItemFight fight = playerFight();
     if (weapons) weapons->updateSelectedWeapon(self_.weapon.get(), fight);
     if (HatManager* hats = HatManager::instance.get(); hats && !hats->dropped)
         hats->updateSelectedHat(self_.hat.get(), fight);
@@ -47,6 +50,46 @@ void PlayerRole::frame(bool playing) {
 
 void PlayerRole::startDying() {
     playerState_ = PlayerState::Dying;
+}
+
+void PlayerRole::hearItems() {
+    // Only the newest player of the fight answers, as it is the one the items were handed.
+    const auto whilePlayer = [this](void (PlayerRole::*act)()) {
+        return [this, act] {
+            if (CharacterController::player.get() == &self_) (this->*act)();
+        };
+    };
+    hatBlocked_ = ItemEvents::hatBlocked.connect(whilePlayer(&PlayerRole::showShield));
+    lightningOnEveryEnemy_ =
+        ItemEvents::lightningOnEveryEnemy.connect(whilePlayer(&PlayerRole::lightningOnEveryEnemy));
+    berserk_ = ItemEvents::berserk.connect(whilePlayer(&PlayerRole::berserk));
+}
+
+// The right side's enemies die first.
+void PlayerRole::lightningOnEveryEnemy() {
+    killAll(self_.rightGenerator.get());
+    killAll(self_.leftGenerator.get());
+}
+
+void PlayerRole::berserk() {
+    spareNextMiss();
+    killAll(self_.side == 1 ? self_.rightGenerator.get() : self_.leftGenerator.get());
+}
+
+// The list is copied first: a kill takes its enemy out of the list, and an enemy that for any
+// reason stayed in it must not loop forever. Each bolt comes just before its kill.
+void PlayerRole::killAll(NpcGenerator* generator) {
+    if (!generator) return;
+    const std::vector<engine::Ref<CharacterController>> enemies = generator->npcs();
+    for (const engine::Ref<CharacterController>& enemy : enemies) {
+        CharacterController* e = enemy.get();
+        if (!e) continue;
+        if (DemoScript* lightning = DemoScript::instance.get();
+            lightning && CharacterController::player)
+            lightning->lightningEffect(CharacterController::player->gameObject().position(),
+                                       e->gameObject().position());
+        e->killed(true);
+    }
 }
 
 void PlayerRole::spareNextMiss() {
@@ -243,7 +286,7 @@ void PlayerRole::updatePlaybackAndRecovery() {
         engine::Animator* a = self_.anim.get();
         if (a && a->currentStateName() != hitString) a->play(hitString);
         if (WeaponManager* weapons = WeaponManager::instance.get()) {
-            PlayerFight fight;
+            const ItemFight fight = playerFight();
             weapons->playEffect(fight);
         }
     } else if (playerState_ == PlayerState::Dying || playerState_ == PlayerState::Standing) {
@@ -255,7 +298,7 @@ void PlayerRole::animHit() {
     self_.state_ = ActionCode::BlowLanded;
     if (AudioManager::instance) AudioManager::instance->playHitSound();
     if (WeaponManager* weapons = WeaponManager::instance.get()) {
-        PlayerFight fight;
+        const ItemFight fight = playerFight();
         weapons->hitMoment(fight);
     }
     if (playerState_ == PlayerState::Standing) return;

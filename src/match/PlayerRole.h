@@ -6,6 +6,7 @@
 
 #include "match/FighterState.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Signal.h"
 
 namespace engine {
 class Collider2D;
@@ -13,6 +14,7 @@ class Component;
 }  // namespace engine
 
 class CharacterController;
+class NpcGenerator;
 
 // The player's side of a fighter: strike requests become dashes, a dash ends in a kill or a
 // miss, and the player recovers. Its fighter component owns it and hands it the player's hooks;
@@ -25,6 +27,10 @@ public:
 
     // "standing" until the player's fighter acts; an enemy's never changes.
     PlayerState state() const { return playerState_; }
+
+    // From now on, the player carries out what the worn items announce (ItemEvents) while it is
+    // the player of the fight.
+    void hearItems();
 
     // The fighter's hooks on the player.
     void firstFrame();
@@ -65,6 +71,9 @@ private:
     void killEnemyInReach();
     void placeStopper();
     void forceLastHitNpcAnimation();
+    void lightningOnEveryEnemy();
+    void berserk();
+    void killAll(NpcGenerator* generator);
 
     CharacterController& self_;
     PlayerState playerState_ = PlayerState::Standing;
@@ -78,4 +87,7 @@ private:
     // The reach box's overlaps, kept from dash to dash so that a dash allocates nothing.
     std::vector<engine::Collider2D*> touchingScratch_;
     std::vector<engine::Ref<engine::Collider2D>> touchedScratch_;
+    engine::Subscription hatBlocked_;
+    engine::Subscription lightningOnEveryEnemy_;
+    engine::Subscription berserk_;
 };

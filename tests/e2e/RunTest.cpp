@@ -265,8 +265,7 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
     ASSERT_TRUE(weapon && hat);
     EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";
     EXPECT_EQ(hat->gameObject().parent(), s.game().mainObject.get()) << "off the head";
-    PlayerFight fight;
-    WeaponManager::instance->dropWeapon(fight);
+    WeaponManager::instance->dropWeapon(playerFight());
     EXPECT_EQ(weapon->gameObject().getComponents<engine::RigidBody2D>().size(), 1u)
         << "a second blow throws nothing more";
     s.frames(150);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ShopWorld.h"
+#include "items/ItemEvents.h"
 #include "items/ItemFight.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,24 +14,18 @@ namespace {
 
 using itemstest::ShopWorld;
 
-// A fight that writes down what the hat asks of it, in order.
-class RecordingFight final : public ItemFight {
-public:
-    int side = 1;
+// A fight that writes down what the hat announces to it, in order.
+struct RecordingFight {
     engine::GameObject* root = nullptr;
     std::vector<std::string> asked;
-
-    int playerSide() const override { return side; }
-    engine::BoxCollider2D* reachBox() const override { return nullptr; }
-    std::optional<engine::PhysicsMaterial2D> fallenItemMaterial() const override {
-        return std::nullopt;
-    }
-    void takeFallenItem(engine::GameObject& item) override {
+    engine::Subscription fell = ItemEvents::itemFell.connect([this](engine::GameObject& item) {
         asked.emplace_back("fallen");
         item.setParent(root, true);
-    }
-    void hatBlocked() override { asked.emplace_back("blocked"); }
-    void lightningOnEveryEnemy() override { asked.emplace_back("lightning"); }
+    });
+    engine::Subscription blocked =
+        ItemEvents::hatBlocked.connect([this] { asked.emplace_back("blocked"); });
+    engine::Subscription lightning =
+        ItemEvents::lightningOnEveryEnemy.connect([this] { asked.emplace_back("lightning"); });
 };
 
 TEST(HatBlock, AHatBlocksAtMostOnceAGameAndTheFightCarriesOutTheRest) {
@@ -62,22 +57,23 @@ TEST(HatBlock, AHatBlocksAtMostOnceAGameAndTheFightCarriesOutTheRest) {
         shop.prefs->setInt(std::string(c.hat) + "_upgrade0", c.lightningLevel);
         HatManager& hats = shop.open().hats;
         engine::World& world = shop.items->world;
-        RecordingFight fight;
-        fight.side = -1;
-        fight.root = &world.createObject("Fight");
+        RecordingFight recorded;
+        recorded.root = &world.createObject("Fight");
+        ItemFight fight;
+        fight.playerSide = -1;
         auto& head = world.createObject("Head").addComponent<engine::SpriteRenderer>();
         hats.updateSelectedHat(&head, fight);
 
         for (int blow = 0; blow < 50; ++blow)
             EXPECT_EQ(hats.blockProc(fight), c.blocks && blow == 0) << "blow " << blow;
 
-        EXPECT_EQ(fight.asked, c.asked);
+        EXPECT_EQ(recorded.asked, c.asked);
         EXPECT_EQ(hats.dropped, c.blocks);
         const auto* body = head.gameObject().getComponent<engine::RigidBody2D>();
         ASSERT_EQ(body != nullptr, c.blocks && std::string(c.hat) != "Bald");
         if (body) {
             EXPECT_GT(body->velocity().x, 0) << "away from the side the player faces";
-            EXPECT_EQ(head.gameObject().parent(), fight.root);
+            EXPECT_EQ(head.gameObject().parent(), recorded.root);
         }
     }
 }

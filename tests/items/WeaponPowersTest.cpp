@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "items/ItemFight.h"
+#include "items/ItemEvents.h"
 #include "items/ItemWorld.h"
 #include "items/Move.h"
 #include "items/PowerTable.h"
@@ -10,19 +10,10 @@ namespace {
 
 using itemstest::ItemWorld;
 
-class QuietFight final : public ItemFight {
-public:
-    int spared = 0, struck = 0;
-    int playerSide() const override { return 1; }
-    engine::BoxCollider2D* reachBox() const override { return nullptr; }
-    std::optional<engine::PhysicsMaterial2D> fallenItemMaterial() const override {
-        return std::nullopt;
-    }
-    void takeFallenItem(engine::GameObject&) override {}
-    void hatBlocked() override {}
-    void lightningOnEveryEnemy() override {}
-    void sparePlayerNextMiss() override { ++spared; }
-    void lightningOnFacingEnemies() override { ++struck; }
+// Counts the berserks the weapon announces, which a fight would carry out.
+struct QuietFight {
+    int struck = 0;
+    engine::Subscription berserk = ItemEvents::berserk.connect([this] { ++struck; });
 };
 
 Move move(const char* hitName) {
@@ -48,7 +39,7 @@ bool rolled(ItemWorld& w, WeaponPower power, QuietFight& fight) {
         }
         case kBerserk: {
             const int before = fight.struck;
-            w.weapons.checkBerserk(fight);
+            w.weapons.checkBerserk();
             return fight.struck > before;
         }
         case kSlowTime: {
@@ -92,7 +83,7 @@ TEST(WeaponPowers, AtLevelZeroNoPowerEverFiresAndAtTheCapsTheyFireAsOftenAsTheir
     const std::int64_t base = w.weapons.drainSouls(true);
     for (int i = 0; i < 2000; ++i) {
         EXPECT_EQ(w.weapons.drainSouls(true), base);
-        w.weapons.checkBerserk(fight);
+        w.weapons.checkBerserk();
         w.weapons.checkSlowTime();
     }
     EXPECT_EQ(fight.struck, 0);
@@ -102,11 +93,10 @@ TEST(WeaponPowers, AtLevelZeroNoPowerEverFiresAndAtTheCapsTheyFireAsOftenAsTheir
     int drains = 0;
     for (int i = 0; i < 4000; ++i) {
         if (w.weapons.drainSouls(true) == 2 * base) ++drains;
-        w.weapons.checkBerserk(fight);
+        w.weapons.checkBerserk();
     }
     EXPECT_NEAR(drains / 4000.0, 0.30, 0.03);
     EXPECT_NEAR(fight.struck / 4000.0, 0.15, 0.03);
-    EXPECT_EQ(fight.spared, fight.struck) << "every berserk spares the dash a miss";
 }
 
 TEST(WeaponPowers, TwoSlowingsEndTwoSecondsOfGameTimeAfterTheSecond) {

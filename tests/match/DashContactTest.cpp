@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "items/ItemEvents.h"
 #include "match/MatchWorld.h"
-#include "match/PlayerFight.h"
 #include "platform/core/WorldAccess.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
@@ -106,7 +106,7 @@ TEST(DashContacts, AStopperWithNothingInReachIsStillAMiss) {
 TEST(DashContacts, ABerserkSparesTheNextDashsMissAndOnlyThatOne) {
     SameStep w;
     w.reachReported();
-    PlayerFight().sparePlayerNextMiss();  // as the berserk of this kill does
+    ItemEvents::berserk.raise();  // as the berserk of this kill does
     w.stopperReported();
     ASSERT_EQ(w.player->playerState(), PlayerState::RecoveringAfterHit);
 
