@@ -1,5 +1,6 @@
 #include "platform/core/BlockRecycler.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__has_feature)
@@ -35,6 +36,22 @@ void unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 std::size_t spareTotal = 0;
 bool keeping = true;
 
+// A heap block of 16·k bytes with its 8-byte header in front hands out 16·k - 8 of them, so the
+// classes are those sizes: a block made new for a class takes the same room on the heap as one
+// of the size asked for. Rounded to 16·k instead, a 184-byte object would take a 208-byte block
+// where 192 hold it, and a scene of them would spread over more cache lines.
+constexpr std::size_t kHeader = 8;
+
+std::size_t classSize(std::size_t size) {
+    const std::size_t block = std::max<std::size_t>((size + kHeader + 15) / 16 * 16, 32);
+    return block - kHeader;
+}
+
+// The list of a class: 24 bytes is the first.
+std::size_t classOf(std::size_t rounded) {
+    return (rounded + kHeader) / 16 - 2;
+}
+
 }  // namespace
 
 std::array<BlockRecycler::Spare*, BlockRecycler::kLargest / BlockRecycler::kGrain>&
@@ -46,9 +63,9 @@ BlockRecycler::spares() {
 }
 
 void* BlockRecycler::take(std::size_t size) {
-    const std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
-    if (rounded == 0 || rounded > kLargest) return ::operator new(size);
-    Spare*& head = spares()[rounded / kGrain - 1];
+    if (size == 0 || size > kLargest) return ::operator new(size);
+    const std::size_t rounded = classSize(size);
+    Spare*& head = spares()[classOf(rounded)];
     if (!head) return ::operator new(rounded);
     Spare* block = head;
     head = block->next;
@@ -59,12 +76,12 @@ void* BlockRecycler::take(std::size_t size) {
 
 void BlockRecycler::give(void* block, std::size_t size) noexcept {
     if (!block) return;
-    const std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
-    if (rounded == 0 || rounded > kLargest || !keeping) {
+    if (size == 0 || size > kLargest || !keeping) {
         ::operator delete(block);
         return;
     }
-    Spare*& head = spares()[rounded / kGrain - 1];
+    const std::size_t rounded = classSize(size);
+    Spare*& head = spares()[classOf(rounded)];
     auto* spare = ::new (block) Spare{head};
     head = spare;
     ++spareTotal;
@@ -79,7 +96,7 @@ void BlockRecycler::setKeeping(bool keep) {
         while (Spare* block = lists[i]) {
             lists[i] = block->next;
             --spareTotal;
-            unpoison(block, (i + 1) * kGrain);
+            unpoison(block, (i + 2) * kGrain - kHeader);
             ::operator delete(block);
         }
     }
