@@ -63,9 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     weapons.catalogue().clear();
     weapons.catalogue().categoryInfos.clear();
     weapons.catalogue().problems.clear();
-    hats.hatInfos.clear();
-    hats.hatInfoIndexes.clear();
-    hats.definitionProblems.clear();
+    hats.catalogue().clear();
+    hats.catalogue().problems.clear();
 
     const engine::WarningCapture quiet;
     weapons.loadWeaponsFromFile();
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name != info.name) __builtin_trap();
     for (const auto& [index, name] : weapons.weaponInfoIndexes())
         if (!weapons.weaponInfos().contains(name)) __builtin_trap();
-    for (const auto& [name, info] : hats.hatInfos)
+    for (const auto& [name, info] : hats.hatInfos())
         if (name != info.name) __builtin_trap();
     return 0;
 }

@@ -58,7 +58,7 @@ void BotPurchases::tryOne() {
     if (p.hat ? !hats : !weapons) return;
     if (random_.range(0.0f, 1.0f) < kBrowseChance) {
         if (p.hat) {
-            if (const int* index = randomIndex(hats->hatInfoIndexes, random_))
+            if (const int* index = randomIndex(hats->hatInfoIndexes(), random_))
                 hats->changeViewedHat(*index);
         } else if (const int* index = randomIndex(weapons->weaponInfoIndexes(), random_)) {
             weapons->changeViewedWeapon(*index);

@@ -69,7 +69,7 @@ void Carousel::showWeapons() {
 }
 
 void Carousel::showHats() {
-    if (HatManager* hats = HatManager::instance.get()) InstantiateHats(hats->hatInfoIndexes);
+    if (HatManager* hats = HatManager::instance.get()) InstantiateHats(hats->hatInfoIndexes());
 }
 
 void Carousel::InstantiateWeapons(const std::map<std::int32_t, std::string>& weaponInfoIndexes) {
@@ -82,8 +82,8 @@ void Carousel::InstantiateWeapons(const std::map<std::int32_t, std::string>& wea
 void Carousel::InstantiateHats(const std::map<std::int32_t, std::string>& hatInfoIndexes) {
     const HatManager* hats = HatManager::instance.get();
     if (!hats) return;
-    instantiate("hat", "Prefabs/carouselButtonHat", hatInfoIndexes, hats->hatInfos,
-                hats->viewedHat);
+    instantiate("hat", "Prefabs/carouselButtonHat", hatInfoIndexes, hats->hatInfos(),
+                hats->viewedHat());
 }
 
 template <class Info>

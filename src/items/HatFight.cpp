@@ -15,15 +15,19 @@
 #include "platform/render/SpriteRenderer.h"
 
 void HatManager::updateSelectedHat(engine::SpriteRenderer* hatRenderer, const ItemFight& fight) {
-    realHatSprite = hatRenderer;
+    realHatSprite_ = hatRenderer;
     const HatInfo* info = catalogue_.selectedInfo();
     if (hatRenderer && info) showItemSprite(world(), *hatRenderer, info->spritePath);
     catalogue_.storeSelection(world());
-    if (hatRenderer) polygon = &prepareFallingCollider(*hatRenderer, fight.fallenItemMaterial);
+    if (hatRenderer) polygon_ = &prepareFallingCollider(*hatRenderer, fight.fallenItemMaterial);
+}
+
+engine::SpriteRenderer* HatManager::realHatSprite() const {
+    return realHatSprite_.get();
 }
 
 bool HatManager::blockProc(const ItemFight& fight) {
-    if (dropped) return false;
+    if (dropped_) return false;
     engine::Random& random = world().random();
     if (!chanceFires(random, blockChance())) return false;
     dropHat(fight);
@@ -43,12 +47,16 @@ bool HatManager::blockProc(const ItemFight& fight) {
 }
 
 void HatManager::dropHat(const ItemFight& fight) {
-    engine::SpriteRenderer* renderer = realHatSprite.get();
-    if (!dropped && selectedHat != kBald && renderer) {
+    engine::SpriteRenderer* renderer = realHatSprite_.get();
+    if (!dropped_ && catalogue_.selected != kBald && renderer) {
         throwOff(
-            renderer->gameObject(), polygon.get(),
+            renderer->gameObject(), polygon_.get(),
             {.gravityScale = 8, .mass = 3, .awayFrom = 25, .awayTo = 40, .upFrom = 0, .upTo = 30},
             fight);
     }
-    dropped = true;
+    dropped_ = true;
+}
+
+void HatManager::newGame() {
+    dropped_ = false;
 }

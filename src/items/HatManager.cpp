@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 
 #include "items/Carousel.h"
-#include "items/ItemNames.h"
 #include "items/PowerTable.h"
 #include "items/UpgradeSale.h"
 #include "platform/core/Instance.h"
@@ -13,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "saves/StoredKeys.h"
 
 engine::Ref<HatManager> HatManager::instance;
 
@@ -27,39 +24,12 @@ const auto registration =
         .operation("changeViewedHat",
                    static_cast<void (HatManager::*)(bool)>(&HatManager::changeViewedHat));
 
-// A hat's first upgrade costs its tier plus this, to the power 1, hundredfold.
-constexpr int kHatTierOffset = 2;
-
 // The three upgradable properties of a hat, by their place in upgradableValues.
 enum HatProperty : std::size_t { kBlockLightning, kRecovery, kBonus };
 
-// In the order a line is tested. "Rank:" and "Index:" both set the index, so the later of the two
-// lines wins.
-constexpr std::string_view kRankKeyWord = "Rank:";
-constexpr std::string_view kHatKeyWords[] = {kNameKeyWord, kPriceKeyWord, kU1KeyWord,
-                                             kU2KeyWord,   kRankKeyWord,  kIndexKeyWord};
-
-constexpr ItemKind<HatInfo> kHats{
-    .definitionFolder = "Hats/Definitions/",
-    .spriteFolder = "Hats/Sprites/",
-    .keyWords = kHatKeyWords,
-    .readOwnKey =
-        [](HatInfo& info, std::string_view keyWord, std::string value, DefinitionFile& file,
-           const DefinitionLine& line) {
-            if (keyWord == kRankKeyWord) file.readNumber(info.index, value, line, keyWord);
-        },
-    .selectionKey = storedkeys::kSelectedHat,
-    .defaultItem = kBald,
-    .tierOffset = kHatTierOffset,
-};
-
 }  // namespace
 
-HatManager::HatManager() : catalogue_(kHats) {}
-
-const ItemKind<HatInfo>& HatManager::itemKind() {
-    return kHats;
-}
+HatManager::HatManager() = default;
 
 void HatManager::onCreate() {
     if (engine::claimFirstInstance(instance, this)) Initialize();
@@ -99,7 +69,7 @@ void HatManager::updateBossHat(engine::SpriteRenderer* hatRenderer) {
     if (!hatRenderer) return;
     const HatInfo* info = catalogue_.selectedInfo();
     hatRenderer->sprite =
-        dropped || !info ? nullptr : world().resources().load<engine::Sprite>(info->spritePath);
+        dropped_ || !info ? nullptr : world().resources().load<engine::Sprite>(info->spritePath);
 }
 
 float HatManager::getRecoveryTime() const {
@@ -140,5 +110,5 @@ void HatManager::OnHatButtonClicked() {
 }
 
 void HatManager::requireBald(engine::World& world) {
-    ItemCatalogue<HatInfo>(kHats).requireDefaultItem(world, "hat");
+    HatCatalogue().requireDefaultItem(world, "hat");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "items/HatCatalogue.h"
 #include "items/HatInfo.h"
 #include "items/ItemCatalogue.h"
 #include "platform/core/Component.h"
@@ -19,8 +20,10 @@ class SpriteRenderer;
 class Carousel;
 struct ItemFight;
 
-// The owner of the hat catalogue, read from content/ when the menu scene creates the manager and
-// kept until the manager goes.
+// The owner of everything about hats, read from content/ when the menu scene creates the manager
+// and kept until the manager goes. The catalogue is a helper of its own; the manager dresses the
+// fighters with the selected hat, sells its upgrades, carries out its powers in a fight and is the
+// face that the rest of the game calls.
 class HatManager : public engine::Component {
 public:
     using HatInfo = ::HatInfo;
@@ -36,7 +39,25 @@ public:
     // A content check at start-up: fails when no definition names "Bald".
     static void requireBald(engine::World& world);
     // Where hat files are and how their lines read, for readers outside the manager.
-    static const ItemKind<HatInfo>& itemKind();
+    static const ItemKind<HatInfo>& itemKind() { return HatCatalogue::kind(); }
+
+    // The catalogue, for readers that look inside it.
+    HatCatalogue& catalogue() { return catalogue_; }
+    const HatCatalogue& catalogue() const { return catalogue_; }
+
+    // The catalogue's tables: by hat name, hat index to name, and "path:line: ..." for every
+    // definition line that could not be read.
+    const std::map<std::string, HatInfo, std::less<>>& hatInfos() const { return catalogue_.infos; }
+    const std::map<std::int32_t, std::string>& hatInfoIndexes() const { return catalogue_.indexes; }
+    const std::vector<std::string>& definitionProblems() const { return catalogue_.problems; }
+    // The hat the player wears ("Bald" is none), and the one the shop shows: always the same.
+    const std::string& selectedHat() const { return catalogue_.selected; }
+    const std::string& viewedHat() const { return catalogue_.viewed; }
+    // The fighting player's hat, once a fight has put it on; null before and after.
+    engine::SpriteRenderer* realHatSprite() const;
+    // True once the hat has come off in the current game, by a block or the player's death.
+    bool dropped() const { return dropped_; }
+
     // Reads every text under "Hats/Definitions/", in path order, into hatInfos and
     // hatInfoIndexes. A file without a name line gives nothing; a name or an index that comes
     // twice takes the file read last.
@@ -77,6 +98,8 @@ public:
     bool blockProc(const ItemFight& fight);
     // The hat flies off the player (not "Bald"); from now on it blocks nothing in this game.
     void dropHat(const ItemFight& fight);
+    // A new game: the hat is on again, and may block once more.
+    void newGame();
 
     // The souls for the next level of property `index` (0, 1 or 2) of the worn hat; -1 once it
     // is at level 5, and for a property or a hat that does not exist.
@@ -89,31 +112,20 @@ public:
     // at the top level.
     std::int64_t upgradeCost(int index) const { return catalogue_.upgradeCost(index); }
 
-private:
-    // The records, their indexes, the selection and the definition problems, kept as for
-    // weapons. The fields below are its own under the names the rest of the game knows them by,
-    // so it comes before them.
-    ItemCatalogue<HatInfo> catalogue_;
-
-public:
-    std::map<std::string, HatInfo, std::less<>>& hatInfos = catalogue_.infos;  // by hat name
-    std::map<std::int32_t, std::string>& hatInfoIndexes = catalogue_.indexes;  // index to name
-    // "path:line: ..." for every definition line that could not be read.
-    std::vector<std::string>& definitionProblems = catalogue_.problems;
-
-    std::string& selectedHat = catalogue_.selected;  // the hat the player wears; "Bald" is none
-    std::string& viewedHat = catalogue_.viewed;      // the hat the shop shows; always selectedHat
-    // The display fighter's hat on the menu and shop screens, from the scene's layout; without
-    // it the dressing is skipped.
+    // The layout's references: the display fighter's hat on the menu and shop screens (without
+    // it the dressing is skipped), and the shop wheel, whose centred entry shows an upgrade at
+    // once.
     engine::Ref<engine::SpriteRenderer> viewedHatSprite;
-    // The shop wheel, from the scene's layout, whose centred entry shows an upgrade at once.
     engine::Ref<Carousel> itemBuyCarousel;
-    // True once the hat has come off in the current game; a new game sets it back.
-    bool dropped = false;
-    // The fighting player's hat and its fitted collider (off until the hat falls).
-    engine::Ref<engine::SpriteRenderer> realHatSprite;
-    engine::Ref<engine::PolygonCollider2D> polygon;
 
 protected:
     void onCreate() override;
+
+private:
+    HatCatalogue catalogue_;
+    // The fighting player's hat and its fitted collider (off until the hat falls); both belong
+    // to the fight scene and may go with it.
+    engine::Ref<engine::SpriteRenderer> realHatSprite_;
+    engine::Ref<engine::PolygonCollider2D> polygon_;
+    bool dropped_ = false;
 };

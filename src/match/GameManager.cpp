@@ -154,7 +154,7 @@ void GameManager::newGame() {
     minionsKilled = 0;
     hatBlocks_ = 0;
     difficulty = Constants::endlessStartingDifficulty;
-    if (HatManager::instance) HatManager::instance->dropped = false;
+    if (HatManager::instance) HatManager::instance->newGame();
     runOver_ = false;
     if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
 }
@@ -173,7 +173,7 @@ engine::Sequence GameManager::loadGameMode() {
     co_await world().loadScene(1, engine::LoadMode::OnTop);
 
     if (CharacterController* p = CharacterController::player.get())
-        p->playerRole().dressForRun(HatManager::instance && HatManager::instance->dropped);
+        p->playerRole().dressForRun(HatManager::instance && HatManager::instance->dropped());
     if (AudioManager::instance) AudioManager::instance->playStarting();
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");

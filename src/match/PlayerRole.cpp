@@ -38,7 +38,7 @@ void PlayerRole::firstFrame() {
     if (animator) animator->setBool("IsPlayer", true);
     const ItemFight fight = playerFight();
     if (weapons) weapons->updateSelectedWeapon(self_.weapon.get(), fight);
-    if (HatManager* hats = HatManager::instance.get(); hats && !hats->dropped)
+    if (HatManager* hats = HatManager::instance.get(); hats && !hats->dropped())
         hats->updateSelectedHat(self_.hat.get(), fight);
 }
 

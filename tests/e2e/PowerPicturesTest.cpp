@@ -30,9 +30,9 @@ protected:
         WeaponManager& weapons = *WeaponManager::instance;
         HatManager& hats = *HatManager::instance;
         weapons.changeViewedWeapon(weapons.weaponInfos().at(weapon).index);
-        hats.changeViewedHat(hats.hatInfos.at("Crown").index);
+        hats.changeViewedHat(hats.hatInfos().at("Crown").index);
         weapons.catalogue().infos.at(weapon).upgradableValues = {drain, berserk, slow};
-        HatInfo& crown = hats.hatInfos.at("Crown");
+        HatInfo& crown = hats.catalogue().infos.at("Crown");
         crown.nonUpgradableValues[1] = block;
         crown.upgradableValues = {blockLightning, 0, 0};
     }

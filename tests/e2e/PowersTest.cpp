@@ -23,8 +23,8 @@ struct PoweredGame {
         WeaponManager& weapons = *WeaponManager::instance;
         HatManager& hats = *HatManager::instance;
         weapons.changeViewedWeapon(weapons.weaponInfos().at("Katana").index);
-        hats.changeViewedHat(hats.hatInfos.at("Crown").index);
-        hats.hatInfos.at("Crown").upgradableValues = {0, 0, 0};
+        hats.changeViewedHat(hats.hatInfos().at("Crown").index);
+        hats.catalogue().infos.at("Crown").upgradableValues = {0, 0, 0};
     }
     void weaponLevels(int drain, int berserk, int slow) {
         WeaponManager::instance->catalogue().infos.at("Katana").upgradableValues = {drain, berserk,
@@ -103,7 +103,7 @@ TEST(Powers, ABlockWithLightningKillsTheRightSideFirstAndTheTouchingEnemyOnce) {
     Device phone;
     PoweredGame g(phone);
     g.weaponLevels(0, 0, 0);
-    HatInfo& crown = HatManager::instance->hatInfos.at("Crown");
+    HatInfo& crown = HatManager::instance->catalogue().infos.at("Crown");
     crown.nonUpgradableValues[1] = 5;    // a block chance of 100
     crown.upgradableValues = {5, 0, 0};  // and lightning with every block
     ASSERT_TRUE(g.s.startRun());

@@ -226,10 +226,10 @@ TEST(Run, AHatBlocksOneFatalBlowPerRun) {
         setup.prefs->setString("selectedHat", "Aegis");
     }
     GameSession s(phone, 1, content.root);
-    ASSERT_EQ(HatManager::instance->selectedHat, "Aegis");
+    ASSERT_EQ(HatManager::instance->selectedHat(), "Aegis");
     ASSERT_TRUE(s.startRun());
     ASSERT_TRUE(s.until([&] { return s.game().hatBlocks() == 1; }));
-    EXPECT_TRUE(HatManager::instance->dropped);
+    EXPECT_TRUE(HatManager::instance->dropped());
     EXPECT_EQ(s.game().minionsKilled, 1) << "the blocked enemy dies as if struck";
     EXPECT_NE(s.player()->playerState(), PlayerState::Dying);
     ASSERT_TRUE(s.until([&] { return s.player()->playerState() == PlayerState::Dying; }))
@@ -261,7 +261,7 @@ TEST(Run, AKilledPlayerThrowsItsWeaponAndHatOnceAndTheyLand) {
         return false;
     }));
     engine::SpriteRenderer* weapon = WeaponManager::instance->realWeaponSprite();
-    engine::SpriteRenderer* hat = HatManager::instance->realHatSprite.get();
+    engine::SpriteRenderer* hat = HatManager::instance->realHatSprite();
     ASSERT_TRUE(weapon && hat);
     EXPECT_EQ(weapon->gameObject().parent(), s.game().mainObject.get()) << "off the hand";
     EXPECT_EQ(hat->gameObject().parent(), s.game().mainObject.get()) << "off the head";

@@ -216,7 +216,7 @@ TEST(Shop, ADragAcrossThreeEntriesViewsEachInTurnAndTheSwitchRecentres) {
     EXPECT_EQ(shop.text("ShopScreen/Panel/ItemType/Caption"), "< HATS >");
     EXPECT_EQ(w.type, "hat");
     EXPECT_EQ(w.items[w.currentIndex].button->name,
-              "carouselItem" + HatManager::instance->viewedHat);
+              "carouselItem" + HatManager::instance->viewedHat());
     EXPECT_EQ(w.currentShopItem()->title->text, "") << "hats have no category";
     shop.button("ShopScreen/Panel/ItemType").click();
     EXPECT_EQ(shop.text("ShopScreen/Panel/ItemType/Caption"), "< WEAPONS >");

@@ -47,17 +47,17 @@ protected:
 
 TEST_F(ContentCatalogue, EveryLineIsReadableAndEveryFileGivesOneItemOfItsOwnName) {
     EXPECT_EQ(items.weapons.definitionProblems(), std::vector<std::string>{});
-    EXPECT_EQ(items.hats.definitionProblems, std::vector<std::string>{});
+    EXPECT_EQ(items.hats.definitionProblems(), std::vector<std::string>{});
     // A file without a name line, or a name used twice, would leave fewer records than files.
     EXPECT_EQ(items.weapons.weaponInfos().size(), fileCount("Weapons/Definitions/Weapons"));
     EXPECT_EQ(items.weapons.categoryInfos().size(), fileCount("Weapons/Definitions/Categories"));
-    EXPECT_EQ(items.hats.hatInfos.size(), fileCount("Hats/Definitions/"));
+    EXPECT_EQ(items.hats.hatInfos().size(), fileCount("Hats/Definitions/"));
     for (const auto& [name, weapon] : items.weapons.weaponInfos()) {
-        EXPECT_FALSE(items.hats.hatInfos.contains(name))
+        EXPECT_FALSE(items.hats.hatInfos().contains(name))
             << name << " is a weapon and a hat; their upgrade keys would be shared";
     }
     EXPECT_TRUE(items.weapons.weaponInfos().contains("Unarmed"));
-    EXPECT_TRUE(items.hats.hatInfos.contains("Bald"));
+    EXPECT_TRUE(items.hats.hatInfos().contains("Bald"));
 }
 
 TEST_F(ContentCatalogue, IndexesRunFromZeroWithoutGapsOrRepeats) {
@@ -67,7 +67,7 @@ TEST_F(ContentCatalogue, IndexesRunFromZeroWithoutGapsOrRepeats) {
     }
     {
         SCOPED_TRACE("hats");
-        expectIndexesCountUp(items.hats.hatInfoIndexes, items.hats.hatInfos);
+        expectIndexesCountUp(items.hats.hatInfoIndexes(), items.hats.hatInfos());
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(ContentCatalogue, EverySpriteAndEverySoundOfTheItemsExists) {
                 << name << ": " << swingClipName(*weapon.type, i);
         }
     }
-    for (const auto& [name, hat] : items.hats.hatInfos) {
+    for (const auto& [name, hat] : items.hats.hatInfos()) {
         EXPECT_TRUE(resources.load<engine::Sprite>(hat.spritePath)) << hat.spritePath;
     }
 }

@@ -68,13 +68,19 @@ TEST(HatBlock, AHatBlocksAtMostOnceAGameAndTheFightCarriesOutTheRest) {
             EXPECT_EQ(hats.blockProc(fight), c.blocks && blow == 0) << "blow " << blow;
 
         EXPECT_EQ(recorded.asked, c.asked);
-        EXPECT_EQ(hats.dropped, c.blocks);
+        EXPECT_EQ(hats.dropped(), c.blocks);
         const auto* body = head.gameObject().getComponent<engine::RigidBody2D>();
         ASSERT_EQ(body != nullptr, c.blocks && std::string(c.hat) != "Bald");
         if (body) {
             EXPECT_GT(body->velocity().x, 0) << "away from the side the player faces";
             EXPECT_EQ(head.gameObject().parent(), recorded.root);
         }
+
+        hats.newGame();
+        EXPECT_FALSE(hats.dropped());
+        auto& nextHead = world.createObject("NextHead").addComponent<engine::SpriteRenderer>();
+        hats.updateSelectedHat(&nextHead, fight);
+        EXPECT_EQ(hats.blockProc(fight), c.blocks) << "a new game's hat may block again";
     }
 }
 

@@ -25,19 +25,19 @@ TEST(HatFiles, LinesGiveTheRecordAndTheLaterOfRankAndIndexWins) {
     ItemWorld items(content.root());
     items.hats.loadHatsFromFile();
 
-    ASSERT_EQ(items.hats.hatInfos.size(), 3u);
-    const HatInfo& cap = items.hats.hatInfos.at("Cap");
+    ASSERT_EQ(items.hats.hatInfos().size(), 3u);
+    const HatInfo& cap = items.hats.hatInfos().at("Cap");
     EXPECT_EQ(cap.spritePath, "Hats/Sprites/Cap");
     EXPECT_EQ(cap.price, 400);
     EXPECT_FLOAT_EQ(cap.nonUpgradableValues[0], 1.5f);
     EXPECT_FLOAT_EQ(cap.nonUpgradableValues[1], 1.0f);
     EXPECT_EQ(cap.index, 1);
-    EXPECT_EQ(items.hats.hatInfos.at("Crown").index, 2);
+    EXPECT_EQ(items.hats.hatInfos().at("Crown").index, 2);
     // A hat's price is a 32-bit number.
-    EXPECT_EQ(items.hats.hatInfos.at("Helm").price, 0);
-    ASSERT_EQ(items.hats.definitionProblems.size(), 1u);
-    EXPECT_EQ(items.hats.definitionProblems[0].rfind("Hats/Definitions/Old/Helm:2:", 0), 0u);
-    EXPECT_EQ(items.hats.hatInfoIndexes,
+    EXPECT_EQ(items.hats.hatInfos().at("Helm").price, 0);
+    ASSERT_EQ(items.hats.definitionProblems().size(), 1u);
+    EXPECT_EQ(items.hats.definitionProblems()[0].rfind("Hats/Definitions/Old/Helm:2:", 0), 0u);
+    EXPECT_EQ(items.hats.hatInfoIndexes(),
               (std::map<std::int32_t, std::string>{{1, "Cap"}, {2, "Crown"}, {3, "Helm"}}));
 }
 
@@ -69,9 +69,9 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInHeldToZeroToFiveAndAbsentOnesReadAsZe
     EXPECT_EQ(dagger.level, 0);
     EXPECT_EQ(items.weapons.weaponInfos().at("Odd").upgradableValues, (UpgradeLevels{5, 5, 0}));
     EXPECT_EQ(items.weapons.weaponInfos().at("Odd").level, 10);
-    EXPECT_EQ(items.hats.hatInfos.at("Cap").upgradableValues, (UpgradeLevels{0, 3, 0}));
-    EXPECT_EQ(items.hats.hatInfos.at("Cap").level, 3);
-    EXPECT_EQ(items.hats.hatInfos.at("Crown").upgradableValues, (UpgradeLevels{0, 0, 0}));
+    EXPECT_EQ(items.hats.hatInfos().at("Cap").upgradableValues, (UpgradeLevels{0, 3, 0}));
+    EXPECT_EQ(items.hats.hatInfos().at("Cap").level, 3);
+    EXPECT_EQ(items.hats.hatInfos().at("Crown").upgradableValues, (UpgradeLevels{0, 0, 0}));
     EXPECT_EQ(prefs->entries().size(), 7u) << "reading writes nothing";
     EXPECT_EQ(prefs->getInt("Odd_upgrade0", 0), most) << "nor mends the stored values";
 
@@ -80,7 +80,7 @@ TEST(UpgradeLevels, StoredLevelsAreMergedInHeldToZeroToFiveAndAbsentOnesReadAsZe
     withoutStore.hats.loadHatsFromFile();
     EXPECT_EQ(withoutStore.weapons.weaponInfos().at("Katana").upgradableValues,
               (UpgradeLevels{0, 0, 0}));
-    EXPECT_EQ(withoutStore.hats.hatInfos.at("Cap").level, 0);
+    EXPECT_EQ(withoutStore.hats.hatInfos().at("Cap").level, 0);
 }
 
 }  // namespace

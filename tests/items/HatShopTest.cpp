@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ShopWorld.h"
+#include "items/ItemFight.h"
 #include "items/UpgradeCost.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -42,8 +43,8 @@ TEST(HatSelection, AStoredNameThatNamesNoHatFallsBackAndTheStoreKeepsIt) {
         if (c.stored) shop.prefs->setString("selectedHat", *c.stored);
         HatManager& hats = shop.open().hats;
 
-        EXPECT_EQ(hats.selectedHat, c.expected);
-        EXPECT_EQ(hats.viewedHat, c.expected);
+        EXPECT_EQ(hats.selectedHat(), c.expected);
+        EXPECT_EQ(hats.viewedHat(), c.expected);
         EXPECT_EQ(shop.stored("selectedHat"), c.stored.value_or("<none>"));
     }
 }
@@ -62,13 +63,13 @@ TEST(HatSelection, TheDisplayFighterWearsTheViewedHatAndCyclingWraps) {
     const std::weak_ptr<engine::Sprite> crown = renderer.sprite;
 
     items.hats.changeViewedHat(true);  // from the last index to the first
-    EXPECT_EQ(items.hats.selectedHat, "Bald");
+    EXPECT_EQ(items.hats.selectedHat(), "Bald");
     EXPECT_EQ(renderer.sprite->path, "Hats/Sprites/Bald");
     EXPECT_TRUE(crown.expired()) << "the loader let go of the sprite no one shows";
     items.hats.changeViewedHat(false);
-    EXPECT_EQ(items.hats.viewedHat, "Crown");
+    EXPECT_EQ(items.hats.viewedHat(), "Crown");
     items.hats.changeViewedHat(1);
-    EXPECT_EQ(items.hats.selectedHat, "Cap");
+    EXPECT_EQ(items.hats.selectedHat(), "Cap");
     EXPECT_EQ(shop.stored("selectedHat"), "Crown") << "browsing writes nothing";
 
     engine::SpriteRenderer& boss =
@@ -76,7 +77,7 @@ TEST(HatSelection, TheDisplayFighterWearsTheViewedHatAndCyclingWraps) {
     items.hats.updateBossHat(&boss);
     ASSERT_TRUE(boss.sprite);
     EXPECT_EQ(boss.sprite->path, "Hats/Sprites/Cap");
-    items.hats.dropped = true;
+    items.hats.dropHat(ItemFight{});
     items.hats.updateBossHat(&boss);
     EXPECT_EQ(boss.sprite, nullptr);
 }
@@ -144,7 +145,7 @@ TEST(HatUpgrades, APaidLevelIsStoredAndReadBackAndRefusalsChangeNothing) {
     EXPECT_EQ(hats->getUpgradeCost(2), 900);
 
     hats = &shop.open(30000).hats;
-    EXPECT_EQ(hats->hatInfos.at("Crown").upgradableValues, (UpgradeLevels{4, 0, 1}));
+    EXPECT_EQ(hats->hatInfos().at("Crown").upgradableValues, (UpgradeLevels{4, 0, 1}));
     EXPECT_TRUE(hats->upgradeHatProperty(0));
     EXPECT_EQ(hats->getUpgradeCost(0), -1);
     EXPECT_FALSE(hats->upgradeHatProperty(0)) << "level 5 is the top";

@@ -25,7 +25,7 @@ Move move(const char* hitName) {
 void setLevels(ItemWorld& w, int weaponLevel, int hatLevel) {
     for (int& level : w.weapons.catalogue().infos.at(w.weapons.selectedWeapon()).upgradableValues)
         level = weaponLevel;
-    for (int& level : w.hats.hatInfos.at(w.hats.selectedHat).upgradableValues)
+    for (int& level : w.hats.catalogue().infos.at(w.hats.selectedHat()).upgradableValues)
         level = hatLevel;
 }
 
@@ -77,7 +77,7 @@ TEST(WeaponPowers, AtLevelZeroNoPowerEverFiresAndAtTheCapsTheyFireAsOftenAsTheir
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
     w.weapons.catalogue().selected = "Katana";
-    w.hats.selectedHat = "Crown";
+    w.hats.catalogue().selected = "Crown";
     QuietFight fight;
     setLevels(w, 0, 0);
     const std::int64_t base = w.weapons.drainSouls(true);
@@ -103,7 +103,7 @@ TEST(WeaponPowers, TwoSlowingsEndTwoSecondsOfGameTimeAfterTheSecond) {
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
     w.weapons.catalogue().selected = "Katana";
-    w.hats.selectedHat = "Crown";
+    w.hats.catalogue().selected = "Crown";
     setLevels(w, 5, 5);
     engine::Clock& clock = w.world.clock();
     // Within one frame the game clock stands still, so however many of these 200 draws fire
@@ -146,7 +146,7 @@ TEST(WeaponPowers, AtTheCapsEachChanceIsTheTablesAndARollFiresExactlyBelowIt) {
     ItemWorld w(SIDESTRIKE_SOURCE_CONTENT);
     w.start();
     w.weapons.catalogue().selected = "Katana";
-    w.hats.selectedHat = "Crown";
+    w.hats.catalogue().selected = "Crown";
     QuietFight fight;
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "power " << c.power << ", level " << c.level
@@ -155,7 +155,7 @@ TEST(WeaponPowers, AtTheCapsEachChanceIsTheTablesAndARollFiresExactlyBelowIt) {
         UpgradeLevels levels{};
         levels[c.power] = c.level;
         w.weapons.catalogue().infos.at("Katana").upgradableValues = levels;
-        w.hats.hatInfos.at("Crown").upgradableValues = {0, 0, c.hatBonus};
+        w.hats.catalogue().infos.at("Crown").upgradableValues = {0, 0, c.hatBonus};
         // The rolls are the only draws here, so a copy of the source foretells each of them.
         engine::Random foretold = w.world.random();
         int fired = 0, mismatched = 0;
