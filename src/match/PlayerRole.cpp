@@ -84,10 +84,8 @@ void PlayerRole::killAll(NpcGenerator* generator) {
     for (const engine::Ref<CharacterController>& enemy : enemies) {
         CharacterController* e = enemy.get();
         if (!e) continue;
-        if (DemoScript* lightning = DemoScript::instance.get();
-            lightning && CharacterController::player)
-            lightning->lightningEffect(CharacterController::player->gameObject().position(),
-                                       e->gameObject().position());
+        if (DemoScript* lightning = DemoScript::instance.get())
+            lightning->lightningEffect(self_.gameObject().position(), e->gameObject().position());
         e->killed(true);
     }
 }
