@@ -28,7 +28,9 @@ add_custom_target(sidestrike_icons ALL DEPENDS ${icon_pngs})
 if(TARGET sidestrike)
   install(TARGETS sidestrike RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(DIRECTORY ${SIDESTRIKE_SOURCE_CONTENT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sidestrike)
+# The content folder's Markdown notes are for the people who draw and write it, not for the game.
+install(DIRECTORY ${SIDESTRIKE_SOURCE_CONTENT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sidestrike
+        PATTERN "*.md" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/sidestrike.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SIDESTRIKE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

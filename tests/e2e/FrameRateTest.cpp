@@ -5,6 +5,7 @@
 
 #include "e2e/GameSession.h"
 #include "economy/EconomyManager.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -125,11 +126,9 @@ double mean(const std::vector<int>& v) {
 // tenth, and the slow builds, which play 30, to within about a fifth. Erring once a frame made
 // the 30 Hz bot kill twice as many as at 60 Hz, and the 120 Hz one half as many.
 TEST(FrameRate, TheBotKillsAsManyAtEveryRate) {
-#ifdef __SANITIZE_ADDRESS__
     // A question of play, not of memory: the optimised build answers it in a fraction of the
     // time the sanitised one takes, and the soak keeps the sanitisers on the bot's runs.
-    GTEST_SKIP() << "played in the optimised build";
-#endif
+    if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "played in the optimised build";
 #ifdef NDEBUG
     constexpr int kRuns = 100;
     constexpr double kTolerance = 0.35;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -374,11 +375,7 @@ TEST_F(Headless, AWindowedRunWithATraceStepsByTheFixedFrameTime) {
         << "the windowed trace differs from the headless one";
 }
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kBotRuns = 6;
-#else
-constexpr int kBotRuns = 20;
-#endif
+constexpr int kBotRuns = testsupport::kUnderAddressSanitizer ? 6 : 20;
 
 TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
     const auto play = [&](const std::string& name) {

@@ -18,6 +18,21 @@ foreach(file bin/sidestrike share/sidestrike/scenes/menu.json
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+file(GLOB_RECURSE notes RELATIVE ${PREFIX} ${PREFIX}/share/sidestrike/*.md)
+if(notes)
+  message(FATAL_ERROR "installed with the game, though no player reads them: ${notes}")
+endif()
+
+# The entry as a desktop reads it: desktop-file-validate (desktop-file-utils) refuses what a
+# desktop would refuse or misread, and scripts/setup installs it.
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/sidestrike.desktop
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate refuses the installed entry:\n${out}")
+  endif()
+endif()
 file(READ ${PREFIX}/share/applications/sidestrike.desktop entry)
 foreach(line "Exec=sidestrike" "Icon=sidestrike" "Type=Application")
   string(FIND "${entry}" "${line}" at)
