@@ -227,7 +227,8 @@ TEST(PrefsFile, StoreLockedByAnotherConnectionIsLeftAlone) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_EQ(listing(dir.path()), std::vector<fs::path>{file});
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<fs::path>{file, fs::path(file.string() + ".lock")}));
     auto prefs = Prefs::open(file, message);
     EXPECT_EQ(message, "");
     EXPECT_EQ(prefs->getInt("kept", 0), 3);
