@@ -214,7 +214,6 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
         case Verdict::kInUse:
             return memory(named + " is in use by another program" + kNotSaved, whyUnsaved(opened));
         case Verdict::kReadOnly:
-            return untilWritable(named + " is read-only", opened);
         case Verdict::kUnusable:
             return untilWritable(
                 "Cannot write preferences file " + inQuotes(file) + " (" + whyUnsaved(opened) + ")",

@@ -91,6 +91,8 @@ Opened failed(sqlite3* db, int rc) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     Opened opened = failed(db, verdictFor(rc), std::move(reason));
     if ((rc & 0xff) == SQLITE_FULL) opened.systemError = ENOSPC;
+    // The log cannot be made beside the database.
+    if (rc == SQLITE_READONLY_DIRECTORY) opened.systemError = EACCES;
     return opened;
 }
 
@@ -314,7 +316,7 @@ std::string whyUnsaved(const Opened& failure) {
             return "the disk is read-only";
         case EACCES:
         case EPERM:
-            return "the save file may not be written";
+            return "the save's folder may not be written";
         default:
             break;
     }
