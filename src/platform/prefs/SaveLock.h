@@ -35,7 +35,8 @@ public:
 private:
     SaveLock(int fd, State state) : fd_(fd), state_(state) {}
 
-    int fd_;  // the open lock file while held, else -1
+    // The open lock file while held, else -1; the browser locks no file.
+    [[maybe_unused]] int fd_;
     State state_;
 };
 

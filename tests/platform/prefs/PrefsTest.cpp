@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using test::listing;
 using test::TempDir;
 
 enum class Backend { kMemory, kFile };
@@ -163,14 +164,6 @@ TEST(PrefsFile, OpeningMakesMissingFolders) {
     EXPECT_TRUE(fs::is_regular_file(file));
     auto prefs = Prefs::open(file, message);
     EXPECT_EQ(prefs->getInt("x", 0), 1);
-}
-
-std::vector<fs::path> listing(const fs::path& dir) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        names.push_back(entry.path());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Nothing there may be moved or written; the game still gets a store that works.

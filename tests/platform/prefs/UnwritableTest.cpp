@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::inChild;
+using test::listing;
 using test::onDisk;
 using test::Rows;
 using test::TempDir;
@@ -114,14 +114,6 @@ TEST(PrefsUnwritable, AFullDiskAtLaunchPlaysTheProgressAndSavesItAllOnceThereIsR
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(onDisk(file), kSavedAtLast);
     }
-}
-
-std::vector<fs::path> listing(const fs::path& dir) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Root writes whatever the modes say, so as root the child takes an ordinary user's identity.
