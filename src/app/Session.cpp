@@ -11,6 +11,7 @@
 #include "match/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
+#include "platform/engine/MessageBox.h"
 #include "platform/engine/SystemMessages.h"
 #include "platform/log/Warn.h"
 #include "platform/render/RenderSystem.h"
@@ -76,6 +77,17 @@ int Session::setUp(const char* argv0) {
     std::error_code ec;
     if (options.printPrefs && !std::filesystem::exists(prefsFile, ec)) return 0;
     prefs_ = engine::Prefs::open(prefsFile, message);
+    // Two copies playing on one save would each write its own figures over the other's. A look
+    // at the saves or at the content writes nothing, and may share them.
+    if (prefs_->saving() == engine::Prefs::Saving::kOtherCopy && !options.printPrefs &&
+        !options.checkContent) {
+        const std::string refusal = "Preferences file '" + prefsFile.string() +
+                                    "' is in use by another copy of the game; close that one "
+                                    "before starting it again.";
+        engine::warn("Prefs", refusal);
+        if (!options.headless) engine::showMessageBox(app_.title, refusal);
+        return 1;
+    }
     if (!message.empty()) engine::warn("Prefs", message);
 
     if (options.printPrefs) {

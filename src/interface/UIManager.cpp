@@ -13,6 +13,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceId.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -27,6 +28,7 @@ const auto registration =
         .field("bgAnimator", &UIManager::bgAnimator)
         .field("itemTypeText", &UIManager::itemTypeText)
         .field("deviceIdText", &UIManager::deviceIdText)
+        .field("saveNotice", &UIManager::saveNotice)
         .field("itemType", &UIManager::itemType)
         .field("carousel", &UIManager::carousel)
         .field("gameOverScreen", &UIManager::gameOverScreen)
@@ -48,6 +50,9 @@ const auto registration =
         .operation("unPause", &UIManager::unPause)
         .operation("setCountdown", &UIManager::setCountdown)
         .operation("openRatePopup", &UIManager::openRatePopup);
+
+// The notice that progress cannot be saved stands out from the calm grey of the tagline.
+constexpr engine::Color kSaveNoticeColor{1, 0.6f, 0.35f, 1};
 
 // Not 0: game-time code divides by the scale, and the match must stay where it stands.
 constexpr float kPausedTimeScale = 0.0001f;
@@ -74,6 +79,17 @@ void UIManager::onFirstFrame() {
     if (deviceIdText)
         deviceIdText->setText(
             engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr));
+    // The first main screen of a launch whose progress cannot be saved says so, until the menu
+    // is next loaded: the store gives its notice once.
+    if (engine::Label* notice = saveNotice.get(); notice && world().hasPrefs()) {
+        const std::string text = world().prefs().takeNotice();
+        if (!text.empty()) {
+            notice->setText(text);
+            notice->color = kSaveNoticeColor;
+            // The reason may be the system's own words, of any length.
+            notice->shrinkToFit = true;
+        }
+    }
     if (CameraManager::instance) CameraManager::instance->flash({1, 1, 1, 1}, 1);
 }
 

@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::Animator> bgAnimator;  // the dimmer: "FadeIn", "FadeOut"
     engine::Ref<engine::Label> itemTypeText;
     engine::Ref<engine::Label> deviceIdText;
+    // Where the main screen tells that progress cannot be saved, in place of the label's text.
+    engine::Ref<engine::Label> saveNotice;
     std::string itemType = "Weapons";  // or "Hats"
     engine::Ref<ItemWheel> carousel;   // the shop wheel
     engine::Ref<UIScreen> gameOverScreen;

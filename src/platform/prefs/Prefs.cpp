@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -13,7 +14,9 @@
 #include "platform/prefs/JournalMode.h"
 #include "platform/prefs/MoveAside.h"
 #include "platform/prefs/PersistSaves.h"
+#include "platform/prefs/SaveLock.h"
 #include "platform/prefs/SaveStorage.h"
+#include "platform/prefs/StoreFile.h"
 
 namespace engine {
 
@@ -22,15 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Compared word for word with what a file holds: any other layout is not ours to interpret.
-constexpr const char* kSchema =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL "
-    "CHECK(typeof(value) IN ('integer', 'text'))) STRICT, WITHOUT ROWID";
-constexpr int kApplicationId = 0x53535046;
-constexpr int kLayoutVersion = 1;
-
-// Long enough to ride out another process's brief write; only ever spent when one exists.
-constexpr int kBusyTimeoutMs = 500;
 // How long a write at the log's bound waits for the background checkpoint before going ahead
 // regardless (a stuck disk must not freeze the game).
 constexpr auto kBoundWait = 500ms;
@@ -47,13 +41,6 @@ const char* orEmpty(std::string_view text) {
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, orEmpty(text), text.size(), SQLITE_STATIC,
                                SQLITE_UTF8);
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    const int size = sqlite3_column_bytes(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-                : std::string();
 }
 
 // Resets a statement when a call is done with it, so it holds no lock and no caller's text
@@ -73,189 +60,18 @@ private:
     sqlite3_stmt* statement_;
 };
 
-int queryInt(sqlite3* db, const char* sql, long long& value) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            value = sqlite3_column_int64(statement, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(statement);
-    return rc;
-}
-
-int queryText(sqlite3* db, const char* sql, std::string& value) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            value = columnText(statement, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(statement);
-    return rc;
-}
-
-enum class Verdict {
-    kOk,
-    kBad,       // not a store of ours, or damaged: move it aside
-    kInUse,     // another program holds it: leave it alone
-    kReadOnly,  // a store we may read but not write
-    kUnusable,  // cannot be used for another reason (no space, no permission to create)
-};
-
-struct Opened {
-    sqlite3* db = nullptr;
-    Verdict verdict = Verdict::kUnusable;
-    std::string reason;
-};
-
-Verdict verdictFor(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            return Verdict::kBad;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return Verdict::kInUse;
-        case SQLITE_READONLY:
-            return Verdict::kReadOnly;
-        default:
-            return Verdict::kUnusable;
-    }
-}
-
-Opened failed(sqlite3* db, Verdict verdict, std::string reason) {
-    sqlite3_close_v2(db);
-    return {nullptr, verdict, std::move(reason)};
-}
-
-Opened failed(sqlite3* db, int rc) {
-    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return failed(db, verdictFor(rc), std::move(reason));
-}
-
-// Decides from reads alone whether `db` is a store of ours, so that a file of someone else's is
-// moved aside byte for byte as it was found. Sets `empty` for a file with nothing in it yet.
-Opened inspect(sqlite3* db, bool& empty) {
-    long long applicationId = 0, version = 0, objects = 0;
-    int rc = queryInt(db, "PRAGMA application_id", applicationId);
-    if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK) rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-    if (rc != SQLITE_OK) {
-        // Without the write-ahead log's index (a read-only folder) the file is not at fault.
-        if ((rc & 0xff) == SQLITE_CANTOPEN)
-            return failed(db, Verdict::kUnusable, sqlite3_errmsg(db));
-        return failed(db, rc);
-    }
-    empty = objects == 0 && applicationId == 0 && version == 0;
-    if (empty) return {db, Verdict::kOk, {}};
-    if (applicationId != kApplicationId) return failed(db, Verdict::kBad, "it holds other data");
-    if (version != kLayoutVersion) {
-        return failed(db, Verdict::kBad,
-                      "it has layout version " + std::to_string(version) + ", not " +
-                          std::to_string(kLayoutVersion));
-    }
-    std::string sql;
-    rc =
-        queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", sql);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) return failed(db, rc);
-    if (objects != 1 || sql != kSchema) return failed(db, Verdict::kBad, "its tables are not ours");
-    std::string check;
-    rc = queryText(db, "PRAGMA quick_check(1)", check);
-    if (rc != SQLITE_OK) return failed(db, rc);
-    if (check != "ok") return failed(db, Verdict::kBad, "it is damaged: " + check);
-    return {db, Verdict::kOk, {}};
-}
-
-// Switches an inspected store to the settings writes rely on, creating its table if it is new.
-Opened configure(sqlite3* db, bool empty) {
-    if (empty) sqlite3_exec(db, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr);
-    std::string mode;
-    int rc = queryText(db, kJournalPragma, mode);
-    if (rc != SQLITE_OK) return failed(db, rc);
-    if (mode != kJournalModeName) {
-        return failed(db, Verdict::kUnusable, "it cannot keep a write-ahead log here");
-    }
-    // NORMAL in WAL mode syncs only during checkpoints: a commit is in the system's file cache,
-    // safe from the process dying, when the write returns. No journal_size_limit: cutting a
-    // grown log back to size takes milliseconds, on whichever write starts the log over.
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(db, rc);
-    sqlite3_wal_autocheckpoint(db, 0);
-    if (empty) {
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema +
-                                   "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                   "; PRAGMA user_version = " + std::to_string(kLayoutVersion) +
-                                   "; COMMIT";
-        rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return failed(db, rc);
-    }
-    return {db, Verdict::kOk, {}};
-}
-
-Opened openFile(const fs::path& file) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    // A folder at the path is somebody's folder (a mistyped --prefs ~), never ours to move.
-    if (fs::is_directory(status)) return {nullptr, Verdict::kUnusable, "it is a folder"};
-    // A device or a pipe is someone else's business: renaming one could break the system.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return {nullptr, Verdict::kUnusable, "it is not a regular file"};
-    }
-    const bool existed = fs::exists(status);
-
-    sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        // A file that is there but cannot even be opened for reading is as good as damaged.
-        if (existed && (rc & 0xff) == SQLITE_CANTOPEN) {
-            return failed(db, Verdict::kBad, sqlite3_errmsg(db));
-        }
-        return failed(db, rc);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Closing after a look must not fold a stranger's log into its database.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    bool empty = false;
-    Opened opened = inspect(db, empty);
-    if (opened.verdict != Verdict::kOk) return opened;
-    if (sqlite3_db_readonly(db, "main") == 1) return {db, Verdict::kReadOnly, {}};
-    opened = configure(db, empty);
-    if (opened.verdict != Verdict::kOk) return opened;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return opened;
-}
-
-// A fresh in-memory database with our table; a copy of `source` when given.
-sqlite3* openMemory(sqlite3* source = nullptr) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    bool copied = false;
-    if (source) {
-        sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
-        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-        if (backup) sqlite3_backup_finish(backup);
-    }
-    if (!copied) sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    return db;
-}
-
 std::string inQuotes(const fs::path& file) {
     return "'" + file.string() + "'";
+}
+
+std::string preferencesFile(const fs::path& file) {
+    return "Preferences file " + inQuotes(file);
+}
+
+// The player's screen is told in one short sentence.
+std::string noticeFor(std::string why) {
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    return "Progress cannot be saved: " + why + ".";
 }
 
 constexpr const char* kNotSaved = "; preferences will not be saved this session.";
@@ -275,11 +91,12 @@ fs::path Prefs::defaultFile(std::string_view folder) {
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {
-    return adoptMemory(openMemory());
+    return adoptMemory(openEmptyMemory());
 }
 
-std::unique_ptr<Prefs> Prefs::adoptMemory(sqlite3* db) {
-    std::unique_ptr<Prefs> prefs(new Prefs(db, {}));
+std::unique_ptr<Prefs> Prefs::adoptMemory(sqlite3* db, std::unique_ptr<SaveLock> lock) {
+    std::unique_ptr<Prefs> prefs(new Prefs(db, {}, std::move(lock)));
+    prefs->saving_ = Saving::kNever;
     std::string ignored;
     prefs->prepareStatements(ignored);
     return prefs;
@@ -291,19 +108,70 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
         if (!message.empty()) message += ' ';
         message += sentence;
     };
-    auto memory = [&](const std::string& sentence, sqlite3* source = nullptr) {
+    std::unique_ptr<SaveLock> lock;
+    auto memory = [&](const std::string& sentence, const std::string& why) {
         say(sentence);
-        sqlite3* db = openMemory(source);
-        sqlite3_close_v2(source);
-        return adoptMemory(db);
+        auto prefs = adoptMemory(openEmptyMemory(), std::move(lock));
+        prefs->notice_ = noticeFor(why);
+        return prefs;
     };
-    const std::string named = "Preferences file " + inQuotes(file);
+    // The store reads a copy of the file and writes nothing to it, for now or for good.
+    auto copied = [&](sqlite3* copy, Saving saving, const std::string& why) {
+        std::unique_ptr<Prefs> prefs(new Prefs(copy, file, std::move(lock)));
+        prefs->saving_ = saving;
+        prefs->unsavedWhy_ = why;
+        prefs->notice_ = noticeFor(why);
+        // Told in `message`; a failed save point says it again only after one has succeeded.
+        prefs->failureTold_ = true;
+        std::string ignored;
+        prefs->prepareStatements(ignored);
+        return prefs;
+    };
+    // Reads what the file holds and waits for it to become writable.
+    auto untilWritable = [&](const std::string& sentence, const Opened& failure) {
+        const std::string why = whyUnsaved(failure);
+        std::string error;
+        sqlite3* copy = readStoreCopy(file, false, error);
+        // A file whose progress could not be read is never written: what the game would save
+        // over it is a new game's.
+        if (!copy) return memory(sentence + " nor read (" + error + ")" + kNotSaved, why);
+        say(sentence +
+            "; the game plays with the progress it holds and saves the changes once "
+            "the file can be written.");
+        return copied(copy, Saving::kWhenWritable, why);
+    };
+    const std::string named = preferencesFile(file);
 
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         return memory("Cannot make the folder for preferences file " + inQuotes(file) + " (" +
-                      ec.message() + ")" + kNotSaved);
+                          ec.message() + ")" + kNotSaved,
+                      "its folder cannot be made");
+    }
+    // Nothing goes beside a path that holds no file of ours, not even the lock.
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status) || (fs::exists(status) && !fs::is_regular_file(status))) {
+        return memory(
+            "Cannot use preferences file " + inQuotes(file) + " (" +
+                (fs::is_directory(status) ? "it is a folder" : "it is not a regular file") + ")" +
+                kNotSaved,
+            "the save's path is not a file");
+    }
+
+    lock = SaveLock::take(file);
+    if (lock->state() == SaveLock::State::kHeldElsewhere) {
+        const std::string why = "another copy of the game is using it";
+        std::string error;
+        sqlite3* copy = readStoreCopy(file, true, error);
+        if (!copy) {
+            say(named + " is in use by another copy of the game and could not be read (" + error +
+                ").");
+            copy = openEmptyMemory();
+        } else {
+            say(named + " is in use by another copy of the game.");
+        }
+        return copied(copy, Saving::kOtherCopy, why);
     }
 
     // SQLite discards a log whose database is missing or empty; such a log is kept aside instead.
@@ -315,25 +183,28 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
         const MovedAside moved = moveAside(file);
         if (!moved.ok) {
             return memory("Preferences log " + inQuotes(wal) +
-                          " has no database and could not be moved aside (" + moved.error + ")" +
-                          kNotSaved);
+                              " has no database and could not be moved aside (" + moved.error +
+                              ")" + kNotSaved,
+                          "its log could not be moved aside");
         }
         say("Preferences log " + inQuotes(wal) + " had no database; moved it to " +
             inQuotes(moved.to.string() + "-wal") + ".");
     }
 
-    Opened opened = openFile(file);
+    Opened opened = openStoreFile(file);
     if (opened.verdict == Verdict::kBad) {
         const std::string what =
             named + " is not a usable preference store (" + opened.reason + ")";
         const MovedAside moved = moveAside(file);
         if (!moved.ok) {
-            return memory(what + " and could not be moved aside (" + moved.error + ")" + kNotSaved);
+            return memory(what + " and could not be moved aside (" + moved.error + ")" + kNotSaved,
+                          "the save file is damaged and could not be moved aside");
         }
-        opened = openFile(file);
+        opened = openStoreFile(file);
         if (opened.verdict != Verdict::kOk) {
-            return memory(what + "; moved it to " + inQuotes(moved.to) +
-                          " but could not make a new one (" + opened.reason + ")" + kNotSaved);
+            return untilWritable(what + "; moved it to " + inQuotes(moved.to) +
+                                     ", but a new one could not be written (" + opened.reason + ")",
+                                 opened);
         }
         say(what + "; moved it to " + inQuotes(moved.to) + " and started with empty preferences.");
     }
@@ -341,38 +212,40 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& file, std::string& message) {
         case Verdict::kOk:
             break;
         case Verdict::kInUse:
-            return memory(named + " is in use by another program" + kNotSaved);
+            return memory(named + " is in use by another program" + kNotSaved, whyUnsaved(opened));
         case Verdict::kReadOnly:
-            return memory(named + " is read-only; changes to preferences will not be saved this " +
-                              "session.",
-                          opened.db);
-        case Verdict::kBad:
         case Verdict::kUnusable:
+            return untilWritable(
+                "Cannot write preferences file " + inQuotes(file) + " (" + whyUnsaved(opened) + ")",
+                opened);
+        case Verdict::kBad:
+        case Verdict::kNotAFile:
             return memory("Cannot use preferences file " + inQuotes(file) + " (" + opened.reason +
-                          ")" + kNotSaved);
+                              ")" + kNotSaved,
+                          whyUnsaved(opened));
     }
 
-    std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
+    std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file, std::move(lock)));
     std::string error;
     if (!prefs->prepareStatements(error)) {
         prefs.reset();
-        return memory("Cannot use preferences file " + inQuotes(file) + " (" + error + ")" +
-                      kNotSaved);
+        return memory(
+            "Cannot use preferences file " + inQuotes(file) + " (" + error + ")" + kNotSaved,
+            error);
     }
     if (kWriteAheadLog) prefs->startCheckpointer();
     return prefs;
 }
 
-Prefs::Prefs(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+Prefs::Prefs(sqlite3* db, fs::path file, std::unique_ptr<SaveLock> lock)
+    : lock_(std::move(lock)), db_(db), file_(std::move(file)) {}
 
 Prefs::~Prefs() {
     // Closing is the last chance for values a failed save left pending.
     if (batchDepth_ == 0) flush();
     checkpointer_.reset();
-    for (sqlite3_stmt* statement : {get_, set_, delete_, all_, begin_, commit_, rollback_}) {
-        sqlite3_finalize(statement);
-    }
-    if (persistent()) {
+    finalizeStatements();
+    if (attached()) {
         sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
     sqlite3_close_v2(db_);
@@ -398,6 +271,14 @@ bool Prefs::prepareStatements(std::string& error) {
         }
     }
     return true;
+}
+
+void Prefs::finalizeStatements() {
+    for (sqlite3_stmt** statement :
+         {&get_, &set_, &delete_, &all_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
 }
 
 void Prefs::startCheckpointer() {
@@ -591,6 +472,11 @@ int Prefs::apply(const std::string& key, const Pending& value) {
 // pending for the next try.
 bool Prefs::flush() {
     if (pending_.empty()) return true;
+    const bool waiting = persistent() && saving_ != Saving::kToFile;
+    if (waiting && !reattach()) {
+        lastError_ = "Could not save preferences in " + inQuotes(file_) + ": " + unsavedWhy_;
+        return false;
+    }
     boundLog();
     int rc = SQLITE_OK;
     const std::string* failedKey = nullptr;
@@ -612,7 +498,12 @@ bool Prefs::flush() {
     if (rc == SQLITE_OK) {
         pending_.clear();
         failureTold_ = false;
-        if (persistent()) persistSaves();
+        if (attached()) persistSaves();
+        if (waiting) {
+            engine::warn("Prefs", preferencesFile(file_) +
+                                      " can be written again; everything since the game started "
+                                      "is saved.");
+        }
         return true;
     }
     // SQLite may or may not have rolled the transaction back by itself after a full disk.
@@ -634,9 +525,57 @@ bool Prefs::flush() {
     return false;
 }
 
+// The file is opened afresh, as at launch; everything the game holds goes in with the pending
+// writes, not only what changed since: the file may have been made anew meanwhile.
+bool Prefs::reattach() {
+    if (saving_ != Saving::kWhenWritable || !mayWriteAt(file_)) return false;
+    const Opened opened = openStoreFile(file_);
+    if (opened.verdict != Verdict::kOk) {
+        unsavedWhy_ = whyUnsaved(opened);
+        return false;
+    }
+    pendAll();
+    finalizeStatements();
+    sqlite3_close_v2(db_);
+    db_ = opened.db;
+    saving_ = Saving::kToFile;
+    unsavedWhy_.clear();
+    notice_.clear();
+    // A statement that failed to prepare fails each save, which keeps everything pending.
+    std::string ignored;
+    prepareStatements(ignored);
+    if (kWriteAheadLog) startCheckpointer();
+    return true;
+}
+
+// Every row of the in-memory copy becomes a pending write, beneath those already pending. An
+// integer out of range is left out: getInt never gave it, and the file already holds it.
+void Prefs::pendAll() {
+    StatementUse use(all_);
+    while (sqlite3_step(all_) == SQLITE_ROW) {
+        std::string key = columnText(all_, 0);
+        if (pending_.find(key) != pending_.end()) continue;
+        Pending value;
+        if (sqlite3_column_type(all_, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(all_, 1);
+            if (number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                continue;
+            value = {Pending::Kind::kInt, static_cast<std::int32_t>(number), {}};
+        } else {
+            value = {Pending::Kind::kText, 0, columnText(all_, 1)};
+        }
+        pending_.emplace(std::move(key), std::move(value));
+    }
+}
+
+std::string Prefs::takeNotice() {
+    return std::exchange(notice_, {});
+}
+
 bool Prefs::checkpoint() {
     if (batchDepth_ == 0 && !flush()) return false;
-    if (!persistent()) return true;
+    if (!attached()) return true;
     int rc = SQLITE_BUSY;
     // A background checkpoint holds the checkpoint lock while it runs; ours then fails at once.
     for (int attempt = 0; attempt < 3 && rc == SQLITE_BUSY; ++attempt) {

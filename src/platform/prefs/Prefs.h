@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Checkpointer;
+class SaveLock;
 
 // The player's preferences: 32-bit integers and strings by key, kept in a SQLite file.
 //
@@ -29,6 +30,11 @@ class Checkpointer;
 // also ask for that at a scene load. Two kinds of write do touch the disk: the first one after the
 // log has been wholly copied back syncs the restarted log's header (SQLite's guard against a power
 // cut), and one that finds the log at its bound waits for a checkpoint.
+//
+// One copy of the game at a time has a file: it holds the save's lock (SaveLock) while the store
+// lives. A file that can be read but not written when the store opens (a full disk, a read-only
+// file) is read into memory: the game plays with its progress, and every change waits until a
+// save point finds the file writable again (see Saving).
 //
 // A write that cannot reach the file (a full disk, the file taken away) is told once, on the
 // standard error stream, until a save succeeds again. Its value is kept in memory, read back as
@@ -77,11 +83,23 @@ public:
     // XDG_DATA_HOME is unset, empty or relative.
     static std::filesystem::path defaultFile(std::string_view folder);
 
+    // How the store stands with its file.
+    enum class Saving {
+        kToFile,        // writes go to the file (a full disk may still hold one back: see above)
+        kWhenWritable,  // the file could not be written when the store opened: the game plays
+                        // with what it held, changes wait in memory, and every save point tries
+                        // the file again; the first that can write puts in everything the game
+                        // holds, and the store goes on as kToFile
+        kOtherCopy,     // another copy of the game has the file: read when opened, never written
+        kNever,         // no file: nothing outlives the store
+    };
+
     // Opens the store in `file`, creating it and its folder if missing. Never fails: a file that
     // is not a usable store is moved aside under a new name (nothing is ever deleted) and an
-    // empty store takes its place; when no file can be used at all the store lives in memory for
-    // this session. `message` is empty after a clean open, otherwise one line for the player that
-    // names the file and says what was done. Never null.
+    // empty store takes its place; a file another copy of the game has, or that cannot be
+    // written, is read and not written (see Saving); when no file can be used at all the store
+    // lives in memory for this session. `message` is empty after a clean open, otherwise one
+    // line for the player that names the file and says what was done. Never null.
     static std::unique_ptr<Prefs> open(const std::filesystem::path& file, std::string& message);
     // A store that keeps nothing once destroyed.
     static std::unique_ptr<Prefs> inMemory();
@@ -91,9 +109,16 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // The file behind the store; empty when it lives in memory.
+    // The file behind the store, also while it is only read or waits to be written; empty when
+    // the store lives in memory.
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return !file_.empty(); }
+    Saving saving() const { return saving_; }
+
+    // Once, a sentence for the player's screen when progress cannot be saved, saying why
+    // ("Progress cannot be saved: the disk is full."). Empty on every later call, and as soon as
+    // saves reach the file.
+    std::string takeNotice();
 
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue) const;
     std::string getString(std::string_view key, std::string_view defaultValue) const;
@@ -126,8 +151,8 @@ public:
     const std::string& lastError() const { return lastError_; }
 
 private:
-    Prefs(sqlite3* db, std::filesystem::path file);
-    static std::unique_ptr<Prefs> adoptMemory(sqlite3* db);
+    Prefs(sqlite3* db, std::filesystem::path file, std::unique_ptr<SaveLock> lock);
+    static std::unique_ptr<Prefs> adoptMemory(sqlite3* db, std::unique_ptr<SaveLock> lock = {});
 
     // A value written but not yet in the file; kDeleted stands for a deleted key.
     struct Pending {
@@ -137,7 +162,11 @@ private:
     };
 
     bool prepareStatements(std::string& error);
+    void finalizeStatements();
     void startCheckpointer();
+    bool attached() const { return saving_ == Saving::kToFile && persistent(); }
+    bool reattach();
+    void pendAll();
     int find(std::string_view key) const;
     const Pending* pending(std::string_view key) const;
     bool put(std::string_view key, Pending value);
@@ -150,8 +179,15 @@ private:
     void fail(const std::string& what, int rc) const;
     static int walHook(void* self, sqlite3* db, const char* schema, int walFrames);
 
+    // Let go last, once the file is closed.
+    std::unique_ptr<SaveLock> lock_;
+    // The file's connection, or while the store is not kToFile, an in-memory database (a copy
+    // of what the file held, for kWhenWritable and kOtherCopy).
     sqlite3* db_;
     std::filesystem::path file_;
+    Saving saving_ = Saving::kToFile;
+    std::string unsavedWhy_;  // while the file cannot be written, in a few words
+    std::string notice_;      // for takeNotice
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

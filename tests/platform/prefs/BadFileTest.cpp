@@ -121,7 +121,9 @@ TEST_P(PrefsBadFile, IsMovedAsideAndReplacedByAnEmptyStore) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
     GetParam().make(file);
-    const auto before = snapshot(dir.path(), "prefs.sqlite");
+    auto before = snapshot(dir.path(), "prefs.sqlite");
+    // The lock belongs to the save's name, not to its bytes: it stays where it is.
+    before.erase(".lock");
     ASSERT_FALSE(before.empty());
 
     std::string message;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "OnDisk.h"
 #include "TempDir.h"
 #include "platform/log/Warn.h"
 #include "platform/prefs/Prefs.h"
@@ -20,28 +21,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::map<std::string, std::string>;
-
-// What the file holds, read through a connection of its own: what a kill at this moment leaves.
-Rows onDisk(const fs::path& file) {
-    Rows rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr) ==
-        SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
+using test::onDisk;
+using test::Rows;
 
 std::unique_ptr<Prefs> openClean(const fs::path& file) {
     std::string message;

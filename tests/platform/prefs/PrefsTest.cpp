@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using test::listing;
 using test::TempDir;
 
 enum class Backend { kMemory, kFile };
@@ -165,14 +166,6 @@ TEST(PrefsFile, OpeningMakesMissingFolders) {
     EXPECT_EQ(prefs->getInt("x", 0), 1);
 }
 
-std::vector<fs::path> listing(const fs::path& dir) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        names.push_back(entry.path());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Nothing there may be moved or written; the game still gets a store that works.
 TEST(PrefsFile, UnusableLocationFallsBackToMemory) {
     const struct {
@@ -227,7 +220,8 @@ TEST(PrefsFile, StoreLockedByAnotherConnectionIsLeftAlone) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_EQ(listing(dir.path()), std::vector<fs::path>{file});
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<fs::path>{file, fs::path(file.string() + ".lock")}));
     auto prefs = Prefs::open(file, message);
     EXPECT_EQ(message, "");
     EXPECT_EQ(prefs->getInt("kept", 0), 3);

@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace engine::test {
 
@@ -43,6 +45,15 @@ inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;
+}
+
+// Everything below `dir`, sorted.
+inline std::vector<std::filesystem::path> listing(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
