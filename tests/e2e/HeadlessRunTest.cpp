@@ -233,6 +233,26 @@ TEST_F(Headless, DamagedContentIsRefusedAtStartUpWithWhatIsWrong) {
         {"the right side's enemy removed",
          [](const fs::path& c) { fs::remove(c / "Prefabs/Character-1.json"); },
          "components/0: no enemy template \"Prefabs/Character-1\" for the spawner of side -1"},
+        {"the default weapon's category removed",
+         [](const fs::path& c) { fs::remove(c / "Weapons/Definitions/Categories/Unarmed.txt"); },
+         "Weapons/Definitions/Weapons/Unarmed:2: no category \"Unarmed\""},
+        {"the fight scene removed", [](const fs::path& c) { fs::remove(c / "scenes/fight.json"); },
+         "scenes/fight.json: no such scene file"},
+        // A stopper too wide for physics, or standing above the fighter, is never met: the first
+        // dash ran on for ever.
+        {"a stopper 3e38 wide",
+         [&](const fs::path& c) {
+             replace(c / "scenes/fight.json", R"("size": [1, 6])", R"("size": [3e38, 6])");
+         },
+         "fight.json: /objects/0/children/0/override/0: the player's stopper \"GameMode/stopper\" "
+         "is 3e+38 by 6 units; the dash meets one from 0.1 to 10 wide"},
+        {"a stopper above the fighter",
+         [&](const fs::path& c) {
+             replace(c / "scenes/fight.json", R"("size": [1, 6], "offset": [0, 8])",
+                     R"("size": [1, 6], "offset": [0, 80])");
+         },
+         "the player's stopper \"GameMode/stopper\" spans heights 59 to 65, which the fighter's "
+         "body (-17.55 to 0.35) never passes"},
         {"a number beyond range",
          [&](const fs::path& c) {
              replace(c / "scenes/fight.json", R"("side": 1})", R"("side": 1e999})");
