@@ -134,7 +134,15 @@ ContentCheck checkContent(engine::World& world) {
         } catch (const engine::ContentError& e) {
             faults.add(e.what());
         }
-        // validateContent stops at the first that fails; each is asked on its own here.
+        // validateContent stops at the first scene that fails; each of the game's is asked here.
+        for (const std::string& scene : world.app().scenes) {
+            try {
+                world.validateScene(scene);
+            } catch (const engine::ContentError& e) {
+                faults.add(e.what());
+            }
+        }
+        // And at the first check that fails; each is asked on its own here.
         for (void (*check)(engine::World&) : world.app().contentChecks) {
             try {
                 check(world);

@@ -15,7 +15,8 @@ inline engine::AppInfo gameInfo() {
     app.saveFolder = "sidestrike";
     app.scenes = {"scenes/menu", "scenes/fight"};
     // Without them the first run has nothing to fight with and never ends.
-    app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald};
+    app.contentChecks = {&WeaponManager::requireUnarmed, &HatManager::requireBald,
+                         &WeaponManager::requireCategories};
     // The fight needs the road on both sides of the fighter: narrower windows are letterboxed.
     app.narrowestAspect = 4.0f / 3.0f;
     return app;

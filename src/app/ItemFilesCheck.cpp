@@ -170,18 +170,9 @@ void checkTier(const ReadItem<Info>& item, int tierOffset, Faults& faults) {
     }
 }
 
-void checkWeapon(engine::World& world, const ReadItem<WeaponInfo>& item,
-                 const std::vector<ReadCategory>& categories, Faults& faults) {
+void checkWeapon(engine::World& world, const ReadItem<WeaponInfo>& item, Faults& faults) {
     const WeaponInfo& weapon = item.info;
     const std::string name = inQuotes(weapon.name);
-    if (!weapon.category) {
-        faults.add(item.path + ": no \"Category:\" line for " + name);
-    } else if (std::none_of(categories.begin(), categories.end(), [&](const ReadCategory& c) {
-                   return c.info.name == *weapon.category;
-               })) {
-        faults.add(item.at({"Category:"}).text() + ": no category " + inQuotes(*weapon.category) +
-                   " (a file under " + std::string(kCategoryFolder) + " with that name line)");
-    }
     if (!std::isfinite(weapon.range) || weapon.range <= 0) {
         faults.add(item.at({kU1KeyWord}).text() + ": reach " + number(weapon.range) + " of " +
                    name + " reaches nothing; it must be above 0");
@@ -250,12 +241,12 @@ void checkCategories(const std::vector<ReadCategory>& categories, Faults& faults
             faults.add(category.name.text() + ": category " + name + " again, first at " +
                        first->second->name.text() + "; the later file hides it");
         }
-        const std::size_t moves = category.info.moves.size();
-        if (moves < 2) {
-            faults.add(category.name.path + ": category " + name + " has " + std::to_string(moves) +
-                       (moves == 1 ? " move" : " moves") +
-                       "; the move choice needs at least 2 (a \"Hit:\" line and its \"GotHit:\" "
-                       "line each)");
+        // A category without any move is one of WeaponCatalogue::categoryFaults, which stop the
+        // game at start-up; one move plays, but always the same.
+        if (category.info.moves.size() == 1) {
+            faults.add(category.name.path + ": category " + name +
+                       " has 1 move; the move choice needs at least 2 (a \"Hit:\" line and its "
+                       "\"GotHit:\" line each)");
         }
         for (const auto& entry : category.hitLines) {
             const auto& [hit, line] = entry;
@@ -295,8 +286,12 @@ ItemFiles checkItemFiles(engine::World& world, Faults& faults) {
     checkNamesAndIndexes(files.weapons, "weapon", weaponKind.definitionFolder, faults);
     checkNamesAndIndexes(files.hats, "hat", hatKind.definitionFolder, faults);
     checkCategories(files.categories, faults);
+    // What the game itself refuses at start-up: a weapon's missing category, a category without
+    // a move.
+    for (std::string& fault : WeaponCatalogue::categoryFaults(world))
+        faults.add(std::move(fault));
     for (const ReadItem<WeaponInfo>& weapon : files.weapons) {
-        checkWeapon(world, weapon, files.categories, faults);
+        checkWeapon(world, weapon, faults);
         checkTier(weapon, weaponKind.tierOffset, faults);
         checkSprite(world, weapon, faults);
         for (const ReadItem<HatInfo>& hat : files.hats) {

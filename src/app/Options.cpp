@@ -1,8 +1,11 @@
 #include "app/Options.h"
 #include "platform/core/Numbers.h"
+#include "platform/input/InputScript.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace sidestrike {
@@ -27,7 +30,8 @@ bool parseSeconds(const std::string& text, double& out) {
 }
 
 // Refused here, before anything is opened, with the flags' exit status: a script that is not
-// there is a mistyped command, not broken content.
+// there is a mistyped command, not broken content. Only a regular file has an end to read up
+// to (a device or a pipe may never have one), and only one of a bounded size is read.
 bool checkInputFile(const std::string& file, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -39,7 +43,35 @@ bool checkInputFile(const std::string& file, std::string& error) {
         error = "--input names no file: \"" + file + "\"";
         return false;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "--input names no regular file (a device, a pipe or a socket): \"" + file + "\"";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > engine::InputScript::kLargestFile) {
+        error = "--input names a file larger than an input script may be (" +
+                std::to_string(engine::InputScript::kLargestFile >> 20) + " MiB): \"" + file + "\"";
+        return false;
+    }
     return true;
+}
+
+// Empty would be no file or folder at all, which a flag that takes one never means.
+bool nonEmpty(const std::string& flag, const std::string& value, std::string& error) {
+    if (!value.empty()) return true;
+    error = flag + " needs a name, not an empty one";
+    return false;
+}
+
+// As with the input script: a folder that is not there is a mistyped command.
+bool checkContentFolder(const std::string& folder, std::string& error) {
+    if (!nonEmpty("--content", folder, error)) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    error = std::filesystem::exists(folder, ec)
+                ? "--content names a file, not a content folder: \"" + folder + "\""
+                : "--content names no folder: \"" + folder + "\"";
+    return false;
 }
 
 }  // namespace
@@ -121,7 +153,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.runs) = n;
         } else if (a == "--trace") {
-            if (!value(o.traceFile)) return std::nullopt;
+            if (!value(o.traceFile) || !nonEmpty(a, o.traceFile, error)) return std::nullopt;
         } else if (a == "--setup-url") {
             if (!value(v)) return std::nullopt;
             o.setupUrl = v;
@@ -136,7 +168,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             (a == "--width" ? o.width : o.height) = static_cast<int>(n);
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return std::nullopt;
+            if (!value(o.screenshotFile) || !nonEmpty(a, o.screenshotFile, error))
+                return std::nullopt;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, o.frameTime)) {
@@ -153,7 +186,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!value(o.contentDir) || !checkContentFolder(o.contentDir, error))
+                return std::nullopt;
         } else {
             error = "unknown flag \"" + a + "\"";
             return std::nullopt;

@@ -32,8 +32,9 @@ struct Options {
     bool checkContent = false;  // check the content, report and quit; opens no window
 };
 
-// Parses argv; on a bad flag or value returns nothing and sets `error`. An --input file that is
-// missing or a folder is a bad value.
+// Parses argv; on a bad flag or value returns nothing and sets `error`. An --input that is not a
+// regular file of at most engine::InputScript::kLargestFile bytes, a --content that is not a
+// folder, and an empty --trace, --content, --screenshot or --prefs are bad values.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usage();
 // The game's version, as the build names it ("0.1.0").

@@ -115,6 +115,11 @@ int Session::setUp(const char* argv0) {
 
     engine::EngineSettings settings;
     settings.contentRoot = engine::findContentRoot(argv0, options.contentDir, app_.name);
+    // Read without one, every file would be missing and the first fault found would hide why.
+    if (!std::filesystem::is_directory(settings.contentRoot, ec)) {
+        engine::warn("main", "no content folder at " + settings.contentRoot.string());
+        return 1;
+    }
     settings.seed = options.seed.value_or(0);
     settings.fixedFrameTime = options.frameTime;
     settings.headless = !window_;

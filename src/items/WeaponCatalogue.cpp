@@ -1,9 +1,14 @@
 #include "items/WeaponCatalogue.h"
 
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "items/ItemNames.h"
 #include "platform/core/World.h"
+#include "platform/resources/ContentError.h"
 #include "saves/StoredKeys.h"
 
 namespace {
@@ -93,6 +98,46 @@ std::optional<CategoryInfo> WeaponCatalogue::readCategory(const DefinitionFile& 
     }
     if (!named) return std::nullopt;
     return info;
+}
+
+std::vector<std::string> WeaponCatalogue::categoryFaults(engine::World& world) {
+    std::vector<std::string> faults;
+    std::vector<std::string> unread;  // numbers are not read here, so nothing lands in it
+    std::set<std::string, std::less<>> categories;
+    readDefinitionFiles(world, kCategoryFolder, unread, [&](DefinitionFile& file) {
+        std::optional<CategoryInfo> info = readCategory(file);
+        if (!info) return;
+        if (info->moves.empty()) {
+            faults.push_back(file.path() + ": category \"" + info->name +
+                             "\" has no move, so its weapons have nothing to strike with (a "
+                             "\"Hit:\" line and its \"GotHit:\" line each)");
+        }
+        categories.insert(std::move(info->name));
+    });
+    readDefinitionFiles(world, kWeapons.definitionFolder, unread, [&](DefinitionFile& file) {
+        // As ItemCatalogue::read takes them: the last line of each key word counts.
+        std::optional<std::string> name, category;
+        int categoryLine = 0;
+        for (const DefinitionLine& line : file.lines()) {
+            const std::optional<std::size_t> key = findKeyWord(line.text, kWeaponKeyWords);
+            if (!key) continue;
+            if (kWeaponKeyWords[*key] == kNameKeyWord) {
+                name = definitionValue(line.text, kNameKeyWord);
+            } else if (kWeaponKeyWords[*key] == kCategoryKeyWord) {
+                category = definitionValue(line.text, kCategoryKeyWord);
+                categoryLine = line.number;
+            }
+        }
+        if (!name) return;
+        if (!category) {
+            faults.push_back(file.path() + ": no \"Category:\" line for \"" + *name + '"');
+        } else if (!categories.contains(*category)) {
+            faults.push_back(file.path() + ':' + std::to_string(categoryLine) + ": no category \"" +
+                             *category + "\" (a file under " + std::string(kCategoryFolder) +
+                             " with that name line)");
+        }
+    });
+    return faults;
 }
 
 void WeaponCatalogue::loadCategories(engine::World& world) {

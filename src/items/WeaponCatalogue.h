@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "items/CategoryInfo.h"
 #include "items/ItemCatalogue.h"
@@ -26,6 +27,11 @@ public:
     // The category record of one file under kCategoryFolder, as loadCategories reads it; none
     // for a file without a name line.
     static std::optional<CategoryInfo> readCategory(const DefinitionFile& file);
+
+    // "path:line: ..." for every weapon without a "Category:" line or whose category no file
+    // under kCategoryFolder names, and for every category without a move: a fighter with such a
+    // weapon has no strike to play and stays in its first for ever. Empty for good content.
+    static std::vector<std::string> categoryFaults(engine::World& world);
 
     // By category name.
     std::map<std::string, CategoryInfo, std::less<>> categoryInfos;

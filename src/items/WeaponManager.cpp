@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/resources/ContentError.h"
 #include "saves/StoredKeys.h"
 
 engine::Ref<WeaponManager> WeaponManager::instance;
@@ -238,4 +239,9 @@ void WeaponManager::unloadCategory() {
 
 void WeaponManager::requireUnarmed(engine::World& world) {
     WeaponCatalogue().requireDefaultItem(world, "weapon");
+}
+
+void WeaponManager::requireCategories(engine::World& world) {
+    const std::vector<std::string> faults = WeaponCatalogue::categoryFaults(world);
+    if (!faults.empty()) throw engine::ContentError(faults.front());
 }

@@ -53,6 +53,9 @@ public:
     void Initialize();
     // A content check at start-up: fails when no definition names "Unarmed".
     static void requireUnarmed(engine::World& world);
+    // A content check at start-up: fails, naming the file and line, at the first of
+    // WeaponCatalogue::categoryFaults, each of which would keep a run from ending.
+    static void requireCategories(engine::World& world);
     // Where weapon files are and how their lines read, for readers outside the manager.
     static const ItemKind<WeaponInfo>& itemKind() { return WeaponCatalogue::kind(); }
     // The category record of one file under kCategoryFolder, as loadCategoriesFromFile reads it;

@@ -3,6 +3,7 @@
 #include "match/GameManager.h"
 #include "match/InputManager.h"
 #include "match/NpcGenerator.h"
+#include "match/StopperCheck.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -49,7 +50,8 @@ const auto registration = engine::registerComponent<CC>("CharacterController")
                               .field("profilePicture", &CC::profilePicture)
                               .field("profileBorder", &CC::profileBorder)
                               .operation("gameOver", &CC::gameOver)
-                              .operation("delayedProfileFadeOut", &CC::delayedProfileFadeOut);
+                              .operation("delayedProfileFadeOut", &CC::delayedProfileFadeOut)
+                              .check(&checkPlayerStopper);
 
 bool playing() {
     return GameManager::instance && GameManager::instance->state() == GameState::Playing;

@@ -220,6 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                               c.root() / "Hats/Sprites/Bare.svg");
                },
                {"Hats/Definitions: no hat \"Bald\""}},
+        Broken{"CategoryWithoutMoves",
+               [](const Content& c) {
+                   c.addWeapon("Zweihander");
+                   c.replace(kWeapons + "Zweihander.txt", "Category: Unarmed", "Category: Empty");
+                   c.addCategory("Empty", "");
+               },
+               {kCategories + "Empty: category \"Empty\" has no move, so its weapons have nothing "
+                              "to strike with"}},
+        Broken{"MissingScenes",
+               [](const Content& c) {
+                   c.remove("scenes/menu.json");
+                   c.remove("scenes/fight.json");
+               },
+               {"scenes/menu.json: no such scene file", "scenes/fight.json: no such scene file"}},
         Broken{"StateTheControllerLacks",
                [](const Content& c) {
                    c.addStrikes("chop", {{"Hit", 0.3}, {"HitComplete", 0.5}});

@@ -117,6 +117,9 @@ TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
         std::string message;
     };
     write(dir / "bad.jsonl", "{\"frame\": 1, \"key\": \"pageup\"}\n");
+    // Sparse: a byte past the largest script, without writing 64 MiB.
+    write(dir / "huge.jsonl", "");
+    fs::resize_file(dir / "huge.jsonl", (std::uintmax_t{64} << 20) + 1);
     const Case cases[] = {
         {"--bogus", 2, "unknown flag \"--bogus\""},
         {"--frames ten", 2, "--frames takes a whole number"},
@@ -130,6 +133,16 @@ TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
         {"--headless --frame-time 0.26", 2, "--frame-time takes seconds"},
         {"--headless --frame-time nan", 2, "--frame-time takes seconds"},
         {"--headless --prefs \"\"", 2, "--prefs needs a file name"},
+        // /dev/zero never ends: read whole, it took memory until the system killed the game.
+        {"--headless --input /dev/zero", 2, "--input names no regular file"},
+        {"--headless --input " + (dir / "huge.jsonl").string(), 2,
+         "--input names a file larger than an input script may be (64 MiB)"},
+        {"--headless --trace \"\"", 2, "--trace needs a name, not an empty one"},
+        {"--headless --content \"\"", 2, "--content needs a name, not an empty one"},
+        {"--headless --screenshot \"\"", 2, "--screenshot needs a name, not an empty one"},
+        {"--headless --content " + (dir / "nowhere").string(), 2, "--content names no folder"},
+        {"--headless --content " + (dir / "bad.jsonl").string(), 2,
+         "--content names a file, not a content folder"},
     };
     for (const Case& c : cases) {
         const Result r = run(prefs() + " " + c.args);
@@ -154,6 +167,22 @@ TEST_F(Headless, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("could not write the whole trace to /dev/full"), std::string::npos)
         << r.output;
+}
+
+// A picture asked for and not made is a failed run, whether its folder is missing or its disk is
+// full (/dev/full takes the file and refuses every write).
+TEST_F(Headless, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const struct {
+        std::string file;
+        const char* why;
+    } cases[] = {{(dir / "nowhere" / "shot.png").string(), "No such file or directory"},
+                 {"/dev/full", "No space left on device"}};
+    for (const auto& c : cases) {
+        if (c.file == "/dev/full" && !fs::exists(c.file)) continue;
+        const Result r = run("--headless --frames 3 --screenshot " + c.file + " " + prefs());
+        EXPECT_EQ(r.status, 1) << c.file << "\n" << r.output;
+        EXPECT_EQ(r.output, "sidestrike: screenshot not saved: " + c.file + ": " + c.why + "\n");
+    }
 }
 
 // A look at saves that are not there prints nothing and makes nothing, not even their folder.
@@ -205,6 +234,26 @@ TEST_F(Headless, DamagedContentIsRefusedAtStartUpWithWhatIsWrong) {
         {"the right side's enemy removed",
          [](const fs::path& c) { fs::remove(c / "Prefabs/Character-1.json"); },
          "components/0: no enemy template \"Prefabs/Character-1\" for the spawner of side -1"},
+        {"the default weapon's category removed",
+         [](const fs::path& c) { fs::remove(c / "Weapons/Definitions/Categories/Unarmed.txt"); },
+         "Weapons/Definitions/Weapons/Unarmed:2: no category \"Unarmed\""},
+        {"the fight scene removed", [](const fs::path& c) { fs::remove(c / "scenes/fight.json"); },
+         "scenes/fight.json: no such scene file"},
+        // A stopper too wide for physics, or standing above the fighter, is never met: the first
+        // dash ran on for ever.
+        {"a stopper 3e38 wide",
+         [&](const fs::path& c) {
+             replace(c / "scenes/fight.json", R"("size": [1, 6])", R"("size": [3e38, 6])");
+         },
+         "fight.json: /objects/0/children/0/override/0: the player's stopper \"GameMode/stopper\" "
+         "is 3e+38 by 6 units; the dash meets one from 0.1 to 10 wide"},
+        {"a stopper above the fighter",
+         [&](const fs::path& c) {
+             replace(c / "scenes/fight.json", R"("size": [1, 6], "offset": [0, 8])",
+                     R"("size": [1, 6], "offset": [0, 80])");
+         },
+         "the player's stopper \"GameMode/stopper\" spans heights 59 to 65, which the fighter's "
+         "body (-17.55 to 0.35) never passes"},
         {"a number beyond range",
          [&](const fs::path& c) {
              replace(c / "scenes/fight.json", R"("side": 1})", R"("side": 1e999})");

@@ -181,18 +181,33 @@ void World::dropScene(Scene& scene) {
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
 
+void World::validateScene(const std::string& contentPath) {
+    const fs::path file = resources_.find(contentPath, {".json"});
+    if (file.empty()) {
+        throw ContentError((settings_.contentRoot / contentPath).string() +
+                           ".json: no such scene file");
+    }
+    Scene& scene = newScene(contentPath, -1, /*dormant=*/true);
+    try {
+        content::loadScene(*this, scene, file);
+    } catch (...) {
+        dropScene(scene);
+        throw;
+    }
+    dropScene(scene);
+}
+
 void World::validateContent() {
     resources_.loadAll<Template>("Prefabs");
-    for (const std::string& path : resources_.list("scenes", {".json"})) {
-        Scene& scene = newScene(path, -1, /*dormant=*/true);
-        try {
-            content::loadScene(*this, scene, resources_.find(path, {".json"}));
-        } catch (...) {
-            dropScene(scene);
-            throw;
-        }
-        dropScene(scene);
+    // The program loads its scenes by number, in the middle of a session: one that is missing
+    // would only be found then.
+    std::vector<std::string> scenePaths = resources_.list("scenes", {".json"});
+    for (const std::string& path : settings_.app.scenes) {
+        if (std::find(scenePaths.begin(), scenePaths.end(), path) == scenePaths.end())
+            scenePaths.push_back(path);
     }
+    for (const std::string& path : scenePaths)
+        validateScene(path);
     for (void (*check)(World&) : settings_.app.contentChecks)
         check(*this);
 }

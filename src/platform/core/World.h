@@ -136,9 +136,14 @@ public:
     SceneLoad loadSceneFile(std::string contentPath, LoadMode mode = LoadMode::Alone);
     // Loads at once, outside any frame (start-up, tests). Throws ContentError.
     Scene& loadSceneNow(std::string contentPath, LoadMode mode = LoadMode::Alone, int number = -1);
-    // Reads every scene file and every template, so that broken content stops the game at
-    // start-up rather than in the middle of a run. Throws ContentError. Runs no hook.
+    // Reads every template and every scene file (those under scenes/ and the program's
+    // numbered scenes, which must exist), then asks the program's own content checks, so that
+    // broken content stops the game at start-up rather than in the middle of a run. Throws
+    // ContentError at the first fault. Runs no hook.
     void validateContent();
+    // Reads one scene file as validateContent does; throws ContentError for one that is missing
+    // or broken.
+    void validateScene(const std::string& contentPath);
     std::vector<Scene*> scenes() const;  // running scenes, in load order
     // The scene new objects without a parent go to: the first running scene.
     Scene* activeScene() const;

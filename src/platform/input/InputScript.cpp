@@ -1,5 +1,6 @@
 #include "platform/input/InputScript.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -153,9 +154,18 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
 InputScript InputScript::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    // Read in blocks up to the bound, so that a file that grows, or never ends, stops there.
+    std::string text;
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kLargestFile) {
+            throw ContentError(file.string() + ": larger than an input script may be (" +
+                               std::to_string(kLargestFile >> 20) + " MiB)");
+        }
+    }
+    if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+    return parse(text, file.string());
 }
 
 void InputScript::queue(std::uint64_t frame, Input& input) const {

@@ -20,8 +20,14 @@ namespace engine {
 // Blank lines and lines starting with // or # are skipped.
 class InputScript {
 public:
+    // The most a script file may hold. A hand-written or recorded script of a long session is
+    // a few megabytes at most (a line of an event is about 60 bytes, so this is a million
+    // events); a file beyond it is a mistake, and reading it whole would exhaust memory.
+    static constexpr std::uintmax_t kLargestFile = std::uintmax_t{64} << 20;
+
     // Throws ContentError naming the source and the line of a bad line.
     static InputScript parse(std::string_view text, const std::string& sourceName);
+    // Throws ContentError for a file that cannot be read or holds more than kLargestFile bytes.
     static InputScript load(const std::filesystem::path& file);
 
     // Queues everything the script does in `frame` (1 is the first frame).

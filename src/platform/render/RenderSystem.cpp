@@ -1,7 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/Sprite.h"
 
@@ -204,8 +204,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string
     }
     SDL_RenderReadPixels(target_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                          shot->pitch);
-    const bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!ok) error = file.string() + ": " + IMG_GetError();
+    const bool ok = savePng(*shot, file, error);
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -234,6 +234,15 @@ TEST_F(Content, ValidationReadsEveryTemplateAndSceneWithoutRunningThem) {
     content.write("Prefabs/Other.json", R"({"name": "Other"})");
     content.write("scenes/menu.json",
                   R"({"objects": [{"name": "M", "components": [{"type": "Recorder"}]}]})");
+    // The second of the program's scenes is missing, and would be missed only when it is loaded.
+    try {
+        world().validateContent();
+        ADD_FAILURE() << "content without scenes/fight.json was taken";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (content.root() / "scenes/fight").string() + ".json: no such scene file");
+    }
+    content.write("scenes/fight.json", R"({"objects": []})");
     world().validateContent();
     EXPECT_TRUE(Recorder::log().empty());
     EXPECT_TRUE(world().scenes().empty());

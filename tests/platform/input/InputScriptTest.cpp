@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/ContentError.h"
@@ -87,6 +92,34 @@ TEST(InputScript, BadLinesNameTheSourceAndLine) {
     EXPECT_EQ(InputScript::parse("{\"frame\": 9223372036854775807, \"key\": \"left\"}", "big")
                   .lastFrame(),
               9223372036854775807u);
+}
+
+// A file may grow after the flags were checked, or be a device that never ends: the reading stops
+// at the bound instead of taking memory until the system ends the game.
+TEST(InputScript, AFileBeyondTheLargestIsRefusedWhereItsBoundIsPassed) {
+    namespace fs = std::filesystem;
+    const fs::path file =
+        fs::temp_directory_path() /
+        ("sidestrike-script-" + std::to_string(std::random_device{}()) + ".jsonl");
+    const auto messageFor = [&](std::uintmax_t size) -> std::string {
+        std::ofstream(file, std::ios::binary) << "{\"frame\": 1, \"key\": \"left\"}\n";
+        // The rest is zeros, which keep the file sparse and make a second line that is no JSON.
+        fs::resize_file(file, size);
+        try {
+            InputScript::load(file);
+        } catch (const engine::ContentError& e) {
+            return e.what();
+        }
+        return "read";
+    };
+    // At the bound the whole file is read, up to its second line; past it, nothing is parsed.
+    EXPECT_EQ(messageFor(InputScript::kLargestFile).rfind(file.string() + ":2: ", 0), 0u);
+    EXPECT_EQ(messageFor(InputScript::kLargestFile + 1),
+              file.string() + ": larger than an input script may be (64 MiB)");
+    fs::remove(file);
+    if (fs::exists("/dev/zero")) {
+        EXPECT_THROW(InputScript::load("/dev/zero"), engine::ContentError);
+    }
 }
 
 }  // namespace
