@@ -33,6 +33,7 @@ void EconomyManager::onCreate() {
 void EconomyManager::initialize() {
     souls = world().hasPrefs() ? parseStoredWide(world().prefs().getString(storedkeys::kSouls, "0"))
                                : 0;
+    saved_ = souls;
     if (cloak) cloak->setEnabled(true);
     updateSoulTexts();
 }
@@ -40,7 +41,9 @@ void EconomyManager::initialize() {
 void EconomyManager::gainSouls(std::int64_t amount, bool save) {
     souls = saturatingAdd(souls, amount);
     updateSoulTexts();
-    if (save) saveSouls();
+    if (!save) return;
+    saved_ = saturatingAdd(saved_, amount);
+    writeSaved();
 }
 
 bool EconomyManager::trySpendSouls(std::int64_t amount, bool save) {
@@ -51,12 +54,21 @@ bool EconomyManager::trySpendSouls(std::int64_t amount, bool save) {
     if (StatManager::instance) StatManager::instance->spendSoul(amount);
     souls -= amount;  // 0 <= amount <= souls, so this cannot overflow
     updateSoulTexts();
-    if (save) saveSouls();
+    if (save) {
+        // Unsaved income may be what covers the price, so the saved balance may go below 0.
+        saved_ = saturatingAdd(saved_, -amount);
+        writeSaved();
+    }
     return true;
 }
 
 void EconomyManager::saveSouls() {
-    if (world().hasPrefs()) world().prefs().setString(storedkeys::kSouls, decimalText(souls));
+    saved_ = souls;
+    writeSaved();
+}
+
+void EconomyManager::writeSaved() {
+    if (world().hasPrefs()) world().prefs().setString(storedkeys::kSouls, decimalText(saved_));
 }
 
 void EconomyManager::updateSoulTexts() {

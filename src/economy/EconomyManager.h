@@ -13,7 +13,8 @@ class LineRenderer;
 
 // The soul balance: loaded from the store when the scene creates the first manager, shown on
 // every soul label, and written back by saveSouls. Kill income stays in memory until the run
-// ends, so anything that must survive a quit calls saveSouls.
+// ends; a credit or a payment saved in the middle of a run writes only its own amount, so the
+// store never holds souls of a run whose statistics it does not hold.
 class EconomyManager : public engine::Component {
 public:
     // The first manager registered, while it lives; the next scene's manager takes over once
@@ -26,14 +27,24 @@ public:
 
     // Loads "souls", switches the cape on and shows the balance.
     void initialize();
-    // Adds `amount`, which may be negative; stops at the 64-bit bounds.
+    // Adds `amount`, which may be negative; stops at the 64-bit bounds. Saved, only `amount`
+    // reaches the store; unsaved, it waits for saveSouls, as a run's kill income does.
     void gainSouls(std::int64_t amount, bool save);
     // Pays `amount` if the balance covers it, recording the spending in the statistics before
     // the balance changes. A refusal, and any negative amount, changes nothing.
     bool trySpendSouls(std::int64_t amount, bool save);
+    // Writes the whole balance, unsaved income included: the end of a run calls it with the
+    // run's statistics.
     void saveSouls();
     void updateSoulTexts();
 
 protected:
     void onCreate() override;
+
+private:
+    void writeSaved();
+
+    // The balance the store holds, or will once a failed write is retried: `souls` without the
+    // income that waits for saveSouls.
+    std::int64_t saved_ = 0;
 };

@@ -85,8 +85,10 @@ void GameManager::convertOldPrefs() {
     if (EconomyManager* economy = EconomyManager::instance.get()) {
         economy->souls = coin;
         economy->updateSoulTexts();
+        economy->saveSouls();
+    } else {
+        prefs.setString(storedkeys::kSouls, decimalText(coin));
     }
-    prefs.setString(storedkeys::kSouls, decimalText(coin));
 }
 
 void GameManager::onFrame() {

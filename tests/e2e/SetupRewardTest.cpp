@@ -241,6 +241,54 @@ TEST_F(SetupReward, AReplyDuringARunPaysTheRecordButNotTheDay) {
     EXPECT_EQ(game->screen(), "GameScreen");
 }
 
+// A reply in the middle of a run that has earned souls stores the credit alone: killed before
+// its game over, the store holds no soul that its statistics do not explain. The game over
+// still saves the run's souls on top.
+TEST_F(SetupReward, AReplyDuringARunSavesTheCreditButNotTheRunsSouls) {
+    for (const bool killed : {true, false}) {
+        {
+            GatedServer server(kMarch2);
+            auto game = launch(server.base(), days(60, 1, 10));
+            game->bot.emplace(1);
+            ASSERT_TRUE(game->startRun());
+            ASSERT_TRUE(game->until([&] { return game->game().minionsKilled >= 1; }));
+            const std::int64_t earned = game->game().soulsCollected;
+            ASSERT_GT(earned, 0);
+            server.open();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < end &&
+                   EconomyManager::instance->souls < 10 + 50 + earned) {
+                game->frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(game->game().state(), GameState::Playing) << "the reply came too late";
+            EXPECT_EQ(EconomyManager::instance->souls, 10 + 50 + game->game().soulsCollected)
+                << "the balance shown holds the run's souls";
+            EXPECT_EQ(game->prefs->getString("souls", kNoSouls), "60");
+            if (!killed) {
+                ASSERT_TRUE(
+                    game->until([&] { return game->game().state() == GameState::UI; }, 60 * 300));
+                const std::int64_t collected = game->game().soulsCollected;
+                EXPECT_EQ(game->prefs->getString("soulsCollected", kNoSouls),
+                          std::to_string(collected));
+                EXPECT_EQ(game->prefs->getString("souls", kNoSouls),
+                          std::to_string(60 + collected));
+            }
+        }
+        if (killed) {
+            std::string message;
+            auto store = engine::Prefs::open(device.prefsFile(), message);
+            ASSERT_TRUE(store) << message;
+            EXPECT_EQ(store->getString("souls", kNoSouls), "60")
+                << "the old balance and the credit";
+            EXPECT_EQ(store->getString("soulsCollected", kNoSouls), kNoSouls);
+            EXPECT_EQ(store->getInt("deaths", 0), 0);
+        }
+        std::filesystem::remove_all(device.dir);
+        std::filesystem::create_directories(device.dir);
+    }
+}
+
 TEST_F(SetupReward, AReplyDuringLoadingOpensThePopupOverTheGameAndTheRunStillStarts) {
     GatedServer server(kMarch2);
     auto game = launch(server.base(), days(60, 1));

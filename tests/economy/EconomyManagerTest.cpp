@@ -128,6 +128,27 @@ TEST_F(Economy, NegativeGainsCanSinkTheBalanceAndPaymentsWaitUntilItRecovers) {
     EXPECT_EQ(stored("souls"), "0");
 }
 
+// A credit or a payment saved while a run's income waits stores its own amount only; the
+// income reaches the store with saveSouls, at the run's end.
+TEST_F(Economy, ASavedChangeBesideUnsavedIncomeStoresOnlyItsOwnAmount) {
+    EconomyManager& economy = open("100");
+    economy.gainSouls(30, false);
+    economy.gainSouls(50, true);
+    EXPECT_EQ(economy.souls, 180);
+    EXPECT_EQ(w.text("Souls"), "180");
+    EXPECT_EQ(stored("souls"), "150");
+    EXPECT_TRUE(economy.trySpendSouls(120, true));
+    EXPECT_EQ(economy.souls, 60);
+    EXPECT_EQ(stored("souls"), "30");
+    EXPECT_EQ(stored("soulsSpent"), "120");
+    economy.gainSouls(-10, true);
+    EXPECT_EQ(stored("souls"), "20");
+    economy.saveSouls();
+    EXPECT_EQ(stored("souls"), "50");
+    economy.gainSouls(5, true);
+    EXPECT_EQ(stored("souls"), "55") << "nothing waits any more";
+}
+
 TEST_F(Economy, GainsStopAtTheBoundsOfTheBalance) {
     EconomyManager& economy = open(std::to_string(kMax64 - 1));
     economy.gainSouls(5, true);
