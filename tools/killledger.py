@@ -4,9 +4,10 @@
 Like tools/killloop.sh, but the bot also buys upgrades (--bot-purchases) and a setup server of
 its own (tools/setup-server) credits souls at every start. The game is started N times on one
 store and killed with SIGKILL at a random moment of its first seconds (start-up, the credit,
-the menu, a purchase, a fight, a game over). After every kill the store must open and pass
-SQLite's integrity check, and every finished run, purchase and credit must be wholly there or
-wholly absent:
+the menu, a purchase, a fight, a game over). Half of the starts get their credit late, as over
+a slow phone network, so that it often comes in the middle of a run that the kill then cuts
+short. After every kill the store must open and pass SQLite's integrity check, and every
+finished run, purchase and credit must be wholly there or wholly absent:
 
   souls = the first balance + soulsCollected - soulsSpent + k * CREDIT, with k whole, never
           falling, and rising by at most one a start (a credit is all of its souls or none);
@@ -15,6 +16,9 @@ wholly absent:
   deaths rise at least by the game overs the start's trace shows, and the other figures of a
           run (its kills, its souls) never move without a death;
   no stored figure ever falls.
+
+The first check holds at every instant, so a credit that comes during a run must not store any
+of that run's souls before its game over does.
 
 Ends with a summary line, and exit status 1 if any check failed.
 
@@ -77,6 +81,33 @@ def game_overs(trace):
     return n
 
 
+FRAME = re.compile(r'"state":"([a-zA-Z]*)".*?"soulsCollected":(-?[0-9]+),.*?"souls":(-?[0-9]+),')
+
+
+def credits_in_play(trace, credit):
+    """Credits that came while a run was in play, and whether the trace ends in such a run (a
+    trace cut by a kill may lack its last frames, the game over among them).
+
+    A credit shows as a frame whose balance grew by the credit more than the run's souls did."""
+    n, cut, prev = 0, False, None
+    try:
+        with open(trace, errors="replace") as f:
+            for line in f:
+                m = FRAME.search(line)
+                if not m:
+                    continue
+                now = (m.group(1), int(m.group(2)), int(m.group(3)))
+                if prev and prev[0] == now[0] == "playing":
+                    if now[2] - prev[2] - (now[1] - prev[1]) == credit:
+                        n, cut = n + 1, True
+                elif now[0] != "playing":
+                    cut = False
+                prev = now
+    except FileNotFoundError:
+        pass
+    return n, cut
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-n", type=int, default=500, help="kills (500)")
@@ -103,19 +134,29 @@ def main():
     last = {k: 0 for k in STATS}
     last_levels = {}
     credits = 0
+    unexplained = 0  # souls of the balance that a failed check could not explain
     prices = {}  # (key, level before) -> souls
     unpriced = 0  # starts that bought several levels none of which had a known price
     in_run = 0
+    late_credits = 0  # credits that came in a run in play
+    cut_credits = 0  # kills that fell after one of them and before its run's game over
     game = None
     try:
         for i in range(1, args.n + 1):
+            # A third of the kills fall in the start-up, where a prompt credit arrives.
+            kill = rng.uniform(0, 0.3 if rng.random() < 0.3 else args.longest)
+            # Half of the credits come late, shortly before the kill (the start-up takes about
+            # a tenth of a second, a run of the bot about a third), so that the kill often cuts
+            # short the run that the credit came in.
+            base = url
+            if kill > 0.25 and rng.random() < 0.5:
+                base += f"/slow/{rng.uniform(max(0.0, kill - 0.45), kill - 0.12):.3f}"
             with open(os.path.join(work, "stderr"), "w") as err:
                 game = subprocess.Popen(
                     [args.exe, "--headless", "--bot-purchases", "--runs", "1000000",
                      "--seed", str(rng.randrange(1 << 31)), "--prefs", store, "--trace", trace,
-                     "--setup-url", url], stdout=subprocess.DEVNULL, stderr=err)
-                # A third of the kills fall in the start-up, where the credit arrives.
-                time.sleep(rng.uniform(0, 0.3 if rng.random() < 0.3 else args.longest))
+                     "--setup-url", base], stdout=subprocess.DEVNULL, stderr=err)
+                time.sleep(kill)
                 game.send_signal(signal.SIGKILL)
                 game.wait()
             said = open(os.path.join(work, "stderr"), errors="replace").read()[:300]
@@ -138,11 +179,17 @@ def main():
                         now[k] = last[k]
                     elif k != "souls" and now[k] < last[k]:
                         problems.append(f"{k} fell from {last[k]} to {now[k]}")
-                rest = now["souls"] - (now["soulsCollected"] - now["soulsSpent"])
+                rest = now["souls"] - (now["soulsCollected"] - now["soulsSpent"]) - unexplained
                 if rest % args.credit or not credits <= rest // args.credit <= credits + 1:
+                    held = f" and {unexplained} unexplained" if unexplained else ""
                     problems.append(
                         f"souls {now['souls']} = {now['soulsCollected']} - {now['soulsSpent']}"
-                        f" + {rest}, not {credits} or {credits + 1} credits of {args.credit}")
+                        f" + {rest + unexplained}, not {credits} or {credits + 1} credits of "
+                        f"{args.credit}{held}")
+                    # Held from here on, so that the next kills are checked for faults of
+                    # their own; a credit is taken to have come if the souls would pay it.
+                    credits = min(credits + 1, max(credits, rest // args.credit))
+                    unexplained += rest - credits * args.credit
                 else:
                     credits = rest // args.credit
                 bought = []
@@ -173,6 +220,9 @@ def main():
                         if now[k] != last[k]:
                             problems.append(f"{k} moved from {last[k]} to {now[k]} with no death")
                 last, last_levels = now, levels
+            came, cut = credits_in_play(trace, args.credit)
+            late_credits += came
+            cut_credits += cut
             try:
                 with open(trace, errors="replace") as f:
                     states = re.findall(r'"state":"([a-zA-Z]*)"', f.read())
@@ -197,8 +247,10 @@ def main():
     levels = sum(last_levels.values())
     print(f"{args.n} kills, {failures} failed checks; {last['deaths']} finished runs, {levels} "
           f"levels bought for {last['soulsSpent']} souls, {credits} credits of {args.credit}, "
-          f"balance {last['souls']}; {len(prices)} prices learned, {unpriced} starts unpriced; "
-          f"about {in_run} kills fell in a run in play")
+          f"balance {last['souls']} ({unexplained} unexplained); {len(prices)} prices learned, "
+          f"{unpriced} starts unpriced; about {in_run} kills fell in a run in play; "
+          f"{late_credits} credits came in a run in play, about {cut_credits} kills cut that run "
+          f"short")
     return 1 if failures else 0
 
 

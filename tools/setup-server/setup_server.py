@@ -4,7 +4,9 @@
 Answers GET /brakk/ws/setup.php?deviceid=ID with the setup record the game reads:
 {"time": "YYYY-MM-DD HH:MM:SS", "souls": N}. The time is the current UTC time unless --time
 fixes it; --day-step makes every request one day later than the one before, so that one
-launch after another counts one reward day each. Standard library only.
+launch after another counts one reward day each. A request under /slow/SECONDS is answered that
+many seconds late, as over a slow phone network: pointed at http://HOST:PORT/slow/2.5, the game
+gets its reply in the middle of a run. Standard library only.
 
   tools/setup-server/setup_server.py --port 8642 --souls 50
   sidestrike --setup-url http://127.0.0.1:8642 --prefs /tmp/p.sqlite
@@ -16,10 +18,14 @@ import http.server
 import json
 import ssl
 import sys
+import re
 import threading
+import time
 import urllib.parse
 
 SETUP_PATH = "/brakk/ws/setup.php"
+SLOW_PATH = re.compile(r"/slow/([0-9]+(?:\.[0-9]*)?)" + re.escape(SETUP_PATH))
+LONGEST_WAIT = 60.0
 TIME_FORMAT = "%Y-%m-%d %H:%M:%S"
 
 
@@ -35,13 +41,16 @@ class SetupHandler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
-        if url.path != SETUP_PATH:
+        slow = SLOW_PATH.fullmatch(url.path)
+        if url.path != SETUP_PATH and not slow:
             self.send_error(404)
             return
         query = urllib.parse.parse_qs(url.query)
         if len(query.get("deviceid", [])) != 1:
             self.send_error(400, "one deviceid, please")
             return
+        if slow:
+            time.sleep(min(float(slow.group(1)), LONGEST_WAIT))
         body = json.dumps(self.server.record()).encode()
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
