@@ -40,6 +40,8 @@ void EconomyManager::initialize() {
 void EconomyManager::gainSouls(std::int64_t amount, bool save) {
     souls = saturatingAdd(souls, amount);
     updateSoulTexts();
+    engine::Prefs::Batch credit(save && world().hasPrefs() ? &world().prefs() : nullptr,
+                                engine::Prefs::Durability::kPowerCut);
     if (save) saveSouls();
 }
 
