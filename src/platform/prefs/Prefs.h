@@ -157,7 +157,8 @@ public:
     // Transactions that have reached the file since the store opened, counted from 1.
     std::uint64_t commits() const { return commits_; }
     // The commits up to this number are on the disk: a power cut keeps them. Stays 0 while the
-    // store is not writing its file.
+    // store is not writing its file. In the browser the file lives in memory and every commit
+    // counts at once: there the page's storage is reached by persistSaves' copy.
     std::uint64_t commitsOnDisk() const;
     // Blocks until commitsOnDisk() reaches `commit`; false if `timeout` passed first. For tests
     // and benchmarks: the game never waits for the disk.
