@@ -126,20 +126,6 @@ void runEnd(engine::Prefs& prefs, int i, engine::Prefs::Durability durability, b
     ok &= batch.commit();
 }
 
-// The summary of samples taken by hand, in microseconds.
-Latencies summary(std::vector<double> us) {
-    Latencies l;
-    for (double u : us) {
-        l.total += u;
-        l.overMs += u > 1000;
-    }
-    std::sort(us.begin(), us.end());
-    l.median = us[us.size() / 2];
-    l.p99 = us[us.size() * 99 / 100];
-    l.max = us.back();
-    return l;
-}
-
 double microsecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
         .count();
@@ -169,9 +155,9 @@ void RunEnds(benchmark::State& state) {
             toDisk.push_back(microsecondsSince(start));
         }
         if (!ok) state.SkipWithError("a commit failed or never reached the disk");
-        (synced ? lastSyncedRunEnd : lastRunEnd) = summary(frame);
-        if (synced) lastToDisk = summary(toDisk);
-        report(state, summary(frame));
+        (synced ? lastSyncedRunEnd : lastRunEnd) = benchsupport::summarize(frame);
+        if (synced) lastToDisk = benchsupport::summarize(toDisk);
+        report(state, benchsupport::summarize(frame));
     }
 }
 
