@@ -33,10 +33,10 @@ class SaveLock;
 // cut), and one that finds the log at its bound waits for a checkpoint.
 //
 // A Batch made Durability::kPowerCut (the end of a run, a purchase, a credit) also asks that
-// thread for a checkpoint straight after its commit: the checkpoint syncs the log, and from then
-// on (commitsOnDisk() says when, a few milliseconds later) that commit and every one before it
-// survive a power cut. The frame thread never waits for that disk sync. Commits are on the disk
-// too once the store's own checkpoint() has returned true, and once the store has closed.
+// thread to sync the log straight after its commit: from then on (commitsOnDisk() says when,
+// a millisecond or so later) that commit and every one before it survive a power cut. The frame
+// thread never waits for that disk sync. Commits are on the disk too once the store's own
+// checkpoint() has returned true, and once the store has closed.
 //
 // One copy of the game at a time has a file: it holds the save's lock (SaveLock) while the store
 // lives. A file that can be read but not written when the store opens (a full disk, a read-only
