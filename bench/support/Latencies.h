@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
@@ -16,15 +17,8 @@ struct Latencies {
     int overMs = 0;                                  // calls that took over a millisecond
 };
 
-inline Latencies timeCalls(int count, const std::function<void(int)>& call) {
-    std::vector<double> us;
-    us.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        call(i);
-        const auto end = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
+// The summary of samples in microseconds, taken by the caller.
+inline Latencies summarize(std::vector<double> us) {
     Latencies l;
     for (double u : us) {
         l.total += u;
@@ -35,6 +29,18 @@ inline Latencies timeCalls(int count, const std::function<void(int)>& call) {
     l.p99 = us[us.size() * 99 / 100];
     l.max = us.back();
     return l;
+}
+
+inline Latencies timeCalls(int count, const std::function<void(int)>& call) {
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        call(i);
+        const auto end = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    return summarize(std::move(us));
 }
 
 // The iteration's time is the calls' total; the figures go in as counters.

@@ -42,6 +42,9 @@ void EconomyManager::gainSouls(std::int64_t amount, bool save) {
     souls = saturatingAdd(souls, amount);
     updateSoulTexts();
     if (!save) return;
+    // A credit is an event of its own: a power cut after it is said to be saved must keep it.
+    engine::Prefs::Batch credit(world().hasPrefs() ? &world().prefs() : nullptr,
+                                engine::Prefs::Durability::kPowerCut);
     saved_ = saturatingAdd(saved_, amount);
     writeSaved();
 }

@@ -36,8 +36,9 @@ bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& le
     std::int32_t* level = upgradeLevelOf(levels, property);
     if (!level || *level >= kMaxUpgradeLevel) return false;
     EconomyManager* economy = EconomyManager::instance.get();
-    // The price and the new level are saved together or not at all.
-    engine::Prefs::Batch batch(world.hasPrefs() ? &world.prefs() : nullptr);
+    // The price and the new level are saved together or not at all, and reach the disk soon.
+    engine::Prefs::Batch batch(world.hasPrefs() ? &world.prefs() : nullptr,
+                               engine::Prefs::Durability::kPowerCut);
     if (!economy || !economy->trySpendSouls(cost, true)) return false;
     ++*level;
     if (world.hasPrefs()) {

@@ -249,8 +249,10 @@ void GameManager::gameOver() {
         toasts->newToast("Visit Items screen from main menu to get new weapons and hats", 5, 1);
     }
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("menu");
-    // The balance and the statistics of the run reach the store together or not at all.
-    engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr);
+    // The balance and the statistics of the run reach the store together or not at all, and
+    // the disk soon after.
+    engine::Prefs::Batch batch(world().hasPrefs() ? &world().prefs() : nullptr,
+                               engine::Prefs::Durability::kPowerCut);
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
         stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks_);

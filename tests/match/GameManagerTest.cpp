@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "app/GameInfo.h"
 #include "economy/EconomyManager.h"
 #include "economy/StatManager.h"
 #include "items/HatManager.h"
+#include "items/UpgradeCost.h"
 #include "items/WeaponManager.h"
 #include "match/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/TempDir.h"
 #include "platform/render/Camera.h"
 #include "support/StatePrinters.h"
 
@@ -60,6 +66,42 @@ TEST(GameManager, AKillRaisesTheDifficultyAndPaysSixTimesTheBaseSouls) {
     EXPECT_FLOAT_EQ(m.game->difficulty, 6.0f);
     EXPECT_EQ(m.game->currentScore - before, 20);
     EXPECT_EQ(m.souls(), 135 * 6);
+}
+
+// The commits that the player must never lose to a power cut ask for the disk: the end of a
+// run, a purchase, a credit. Each is on the disk soon after, with no scene load to help.
+TEST(GameManager, TheRunsEndAPurchaseAndACreditReachTheDisk) {
+    const struct {
+        const char* name;
+        std::function<void(Managers&)> save;
+    } cases[] = {
+        {"game over",
+         [](Managers& m) {
+             m.game->loadGame();
+             m.game->enemyKilled(false);
+             m.game->gameOver();
+         }},
+        {"purchase",
+         [](Managers& m) {
+             EconomyManager::instance->gainSouls(100, false);
+             UpgradeLevels levels{};
+             ASSERT_TRUE(buyUpgrade(m.engine->world(), "Katana", levels, 0, 10));
+         }},
+        {"credit", [](Managers&) { EconomyManager::instance->gainSouls(25, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempDir dir;
+        std::string message;
+        Managers m;
+        m.store = engine::Prefs::open(dir / "prefs.sqlite", message);
+        ASSERT_TRUE(m.store->persistent()) << message;
+        m.start();
+        const std::uint64_t before = m.store->commits();
+        c.save(m);
+        ASSERT_GT(m.store->commits(), before);
+        EXPECT_TRUE(m.store->waitOnDisk(m.store->commits(), std::chrono::seconds(5)));
+    }
 }
 
 struct MigrationCase {

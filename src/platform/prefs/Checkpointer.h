@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,9 +36,20 @@ public:
     // Blocks until no checkpoint is running.
     void waitIdle();
 
+    // Asks that the owner's commits up to number `commit` (its own count) reach the disk: the
+    // thread syncs the log, which holds them, or when it cannot, takes a checkpoint that copies
+    // back the whole log (which syncs the log first). A sync that fails (a full disk, the
+    // owner's own checkpoint in the way) is tried again shortly, until one succeeds.
+    void requestSync(std::uint64_t commit);
+    // The owner's commits up to this number are on the disk.
+    std::uint64_t synced() const { return synced_.load(std::memory_order_acquire); }
+    // Blocks until synced() reaches `commit`; false if `timeout` passed first.
+    bool waitSynced(std::uint64_t commit, std::chrono::milliseconds timeout);
+
 private:
     explicit Checkpointer(sqlite3* db);
     void run();
+    bool syncLog();
 
     sqlite3* db_;
     std::mutex mutex_;
@@ -48,6 +60,8 @@ private:
     bool stop_ = false;
     std::uint64_t started_ = 0;   // checkpoints begun
     std::uint64_t finished_ = 0;  // the latest of them that has ended
+    std::uint64_t syncWanted_ = 0;
+    std::atomic<std::uint64_t> synced_ = 0;
     std::thread thread_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -413,8 +414,10 @@ std::vector<Prefs::Entry> Prefs::entries() const {
     return result;
 }
 
-Prefs::Batch::Batch(Prefs* prefs) : prefs_(prefs) {
-    if (prefs_) ++prefs_->batchDepth_;
+Prefs::Batch::Batch(Prefs* prefs, Durability durability) : prefs_(prefs) {
+    if (!prefs_) return;
+    ++prefs_->batchDepth_;
+    if (durability == Durability::kPowerCut) prefs_->syncWanted_ = true;
 }
 
 bool Prefs::Batch::commit() {
@@ -498,7 +501,11 @@ bool Prefs::flush() {
     if (rc == SQLITE_OK) {
         pending_.clear();
         failureTold_ = false;
-        if (attached()) persistSaves();
+        if (attached()) {
+            ++commits_;
+            if (syncWanted_) syncCommits();
+            persistSaves();
+        }
         if (waiting) {
             engine::warn("Prefs", preferencesFile(file_) +
                                       " can be written again; everything since the game started "
@@ -589,7 +596,38 @@ bool Prefs::checkpoint() {
     }
     walFrames_ = 0;
     waitAtFrames_ = maxFrames_;
+    checkpointed_ = commits_;
     return true;
+}
+
+// Without the log a commit syncs the database before it returns; without the thread the frame
+// takes the sync itself, which only a failure to start one leads to.
+void Prefs::syncCommits() {
+    syncWanted_ = false;
+    if (!kWriteAheadLog) {
+        checkpointed_ = commits_;
+    } else if (checkpointer_) {
+        checkpointer_->requestSync(commits_);
+    } else {
+        int logFrames = -1;
+        int copiedFrames = -1;
+        if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                      &copiedFrames) == SQLITE_OK &&
+            logFrames == copiedFrames) {
+            checkpointed_ = commits_;
+        } else {
+            syncWanted_ = true;
+        }
+    }
+}
+
+std::uint64_t Prefs::commitsOnDisk() const {
+    return std::max(checkpointed_, checkpointer_ ? checkpointer_->synced() : 0);
+}
+
+bool Prefs::waitOnDisk(std::uint64_t commit, std::chrono::milliseconds timeout) const {
+    if (commitsOnDisk() >= commit) return true;
+    return checkpointer_ && checkpointer_->waitSynced(commit, timeout);
 }
 
 }  // namespace engine

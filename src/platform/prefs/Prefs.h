@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,12 +25,18 @@ class SaveLock;
 // keys are told apart when the game migrates them.
 //
 // Every write outside a Batch is its own transaction, and every transaction survives the
-// process being killed the moment it returns, though not a power cut: a write hands its
+// process being killed the moment it returns, though not yet a power cut: a write hands its
 // page to the system's file cache and does not wait for the disk. The write-ahead log is copied
 // back into the database by a thread of the store's own, which takes the disk syncs; the game may
 // also ask for that at a scene load. Two kinds of write do touch the disk: the first one after the
 // log has been wholly copied back syncs the restarted log's header (SQLite's guard against a power
 // cut), and one that finds the log at its bound waits for a checkpoint.
+//
+// A Batch made Durability::kPowerCut (the end of a run, a purchase, a credit) also asks that
+// thread to sync the log straight after its commit: from then on (commitsOnDisk() says when,
+// a millisecond or so later) that commit and every one before it survive a power cut. The frame
+// thread never waits for that disk sync. Commits are on the disk too once the store's own
+// checkpoint() has returned true, and once the store has closed.
 //
 // One copy of the game at a time has a file: it holds the save's lock (SaveLock) while the store
 // lives. A file that can be read but not written when the store opens (a full disk, a read-only
@@ -46,14 +53,22 @@ class SaveLock;
 // compared as given.
 class Prefs {
 public:
+    // What a committed batch survives from the moment its commit returns.
+    enum class Durability {
+        kKill,      // the process being killed; a power cut only after the next disk sync
+        kPowerCut,  // a power cut too, once its sync has been taken (see commitsOnDisk)
+    };
+
     // Writes made while a Batch lives reach the file together, as one transaction, when the
     // outermost Batch ends: a kill of the process at any moment leaves all of them or none. Reads
-    // see them at once. A Batch made while another lives joins it. A Batch must not outlive its
-    // store; one made on no store (null) does nothing.
+    // see them at once. A Batch made while another lives joins it, and a kPowerCut one makes the
+    // whole of it kPowerCut. A Batch must not outlive its store; one made on no store (null) does
+    // nothing.
     class Batch {
     public:
-        explicit Batch(Prefs* prefs);
-        explicit Batch(Prefs& prefs) : Batch(&prefs) {}
+        explicit Batch(Prefs* prefs, Durability durability = Durability::kKill);
+        explicit Batch(Prefs& prefs, Durability durability = Durability::kKill)
+            : Batch(&prefs, durability) {}
         ~Batch() { commit(); }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -139,6 +154,16 @@ public:
     // the background thread keeps trying.
     bool checkpoint();
 
+    // Transactions that have reached the file since the store opened, counted from 1.
+    std::uint64_t commits() const { return commits_; }
+    // The commits up to this number are on the disk: a power cut keeps them. Stays 0 while the
+    // store is not writing its file. In the browser the file lives in memory and every commit
+    // counts at once: there the page's storage is reached by persistSaves' copy.
+    std::uint64_t commitsOnDisk() const;
+    // Blocks until commitsOnDisk() reaches `commit`; false if `timeout` passed first. For tests
+    // and benchmarks: the game never waits for the disk.
+    bool waitOnDisk(std::uint64_t commit, std::chrono::milliseconds timeout) const;
+
     // Writes still waiting for the file: those of an open batch or of a failed save.
     bool hasPendingWrites() const { return !pending_.empty(); }
 
@@ -175,6 +200,7 @@ private:
     int step(sqlite3_stmt* statement);
     std::string errorText(int rc) const;
     void boundLog();
+    void syncCommits();
     void onCommit(int walFrames);
     void fail(const std::string& what, int rc) const;
     static int walHook(void* self, sqlite3* db, const char* schema, int walFrames);
@@ -206,7 +232,10 @@ private:
     // Keys compare byte by byte, as the database's do.
     std::map<std::string, Pending, std::less<>> pending_;
     int batchDepth_ = 0;
-    bool failureTold_ = false;  // the current run of failed saves has been reported
+    bool syncWanted_ = false;  // a kPowerCut batch waits for its commit
+    std::uint64_t commits_ = 0;
+    std::uint64_t checkpointed_ = 0;  // commits synced by checkpoint() on the owner's thread
+    bool failureTold_ = false;        // the current run of failed saves has been reported
     std::function<bool()> statementHook_;
 };
 
