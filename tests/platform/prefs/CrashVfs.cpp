@@ -14,7 +14,9 @@ constexpr std::int64_t kSector = 512;
 }  // namespace
 
 // What SQLite holds for an open file; the system layer's own file follows it in the same block.
-struct alignas(16) CrashVfs::File {
+// SQLite hands out its blocks 8-byte aligned, and the real layer's file follows this one at an
+// 8-byte boundary: nothing here may ask for more.
+struct CrashVfs::File {
     sqlite3_file base;
     CrashVfs* owner;
     const char* name;  // SQLite keeps it until the file closes; null for a nameless temporary
@@ -164,6 +166,7 @@ const sqlite3_io_methods CrashVfs::kMethods = {
 };
 
 int CrashVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    static_assert(alignof(File) <= 8 && sizeof(File) % 8 == 0, "SQLite aligns its blocks to 8");
     CrashVfs& self = *static_cast<CrashVfs*>(vfs->pAppData);
     File* file = reinterpret_cast<File*>(f);
     file->base.pMethods = nullptr;
