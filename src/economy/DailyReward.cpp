@@ -106,5 +106,6 @@ void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) 
         }
     }
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(total, true);
+    GameEvents::dailyRewardCredited.raise(total);
     openPopup();
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "economy/WideNumbers.h"
+#include "events/GameEvents.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -67,6 +68,7 @@ void StatManager::saveOnDeath(std::int32_t score, std::int32_t kills, std::int32
     if (score > highestScore) {
         highestScore = score;
         if (store) world().prefs().setInt(storedkeys::kHighestScore, highestScore);
+        GameEvents::newBestScore.raise(score);
     }
     soulsCollected = saturatingAdd(soulsCollected, souls);
     minionKills = saturatingAdd(minionKills, kills);

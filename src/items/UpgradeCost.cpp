@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "economy/EconomyManager.h"
+#include "events/GameEvents.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "saves/StoredKeys.h"
@@ -39,11 +40,15 @@ bool buyUpgrade(engine::World& world, const std::string& name, UpgradeLevels& le
     // The price and the new level are saved together or not at all, and reach the disk soon.
     engine::Prefs::Batch batch(world.hasPrefs() ? &world.prefs() : nullptr,
                                engine::Prefs::Durability::kPowerCut);
-    if (!economy || !economy->trySpendSouls(cost, true)) return false;
+    if (!economy || !economy->trySpendSouls(cost, true)) {
+        GameEvents::upgradeRefused.raise();
+        return false;
+    }
     ++*level;
     if (world.hasPrefs()) {
         world.prefs().setInt(storedkeys::upgradeKey(name, static_cast<std::size_t>(property)),
                              *level);
     }
+    GameEvents::upgradeBought.raise();
     return true;
 }
