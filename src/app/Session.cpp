@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ContentCheck.h"
 #include "economy/HTTPManager.h"
@@ -17,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/services/OpenUri.h"
+#include "platform/ui/UiRect.h"
 
 namespace sidestrike {
 
@@ -35,6 +38,22 @@ bool saveScreenshot(engine::World& world, const std::string& file) {
     if (world.render().saveScreenshot(file, error)) return true;
     engine::warn("main", "screenshot not saved: " + error);
     return false;
+}
+
+// A shown control's centre in a touch's pixels (from the bottom-left), found by its path from a
+// scene root, so that a script taps the same control at any window size.
+std::optional<engine::Vec2> centreOf(const engine::World& world, std::string_view path,
+                                     float screenHeight) {
+    const std::size_t slash = path.find('/');
+    engine::GameObject* object = world.find(path.substr(0, slash));
+    if (object && slash != std::string_view::npos)
+        object = object->findChild(path.substr(slash + 1));
+    const engine::UiRect* rect =
+        object && object->activeInHierarchy() ? object->getComponent<engine::UiRect>() : nullptr;
+    if (!rect) return std::nullopt;
+    const engine::ScreenRect r = rect->currentScreenRect();
+    if (r.empty()) return std::nullopt;
+    return engine::Vec2{r.x + r.width / 2, screenHeight - (r.y + r.height / 2)};
 }
 
 // One line per fault on stderr and 1, or the summary on stdout and 0.
@@ -142,7 +161,9 @@ int Session::setUp(const char* argv0) {
     }
     if (!options.inputFile.empty()) {
         script_ = engine::InputScript::load(options.inputFile);
-        engine_->setInputScript(&script_);
+        engine_->setInputScript(&script_, [this](std::string_view path) {
+            return centreOf(engine_->world(), path, engine_->input().screenSize().y);
+        });
     }
     if (!options.traceFile.empty()) {
         trace_ = std::make_unique<Trace>(options.traceFile);

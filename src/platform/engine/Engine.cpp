@@ -68,7 +68,7 @@ void Engine::registerResourceKinds() {
 
 void Engine::step(double realSeconds) {
     World& w = world_;
-    if (script_) script_->queue(w.clock().frameCount() + 1, input_);
+    if (script_) script_->queue(w.clock().frameCount() + 1, input_, locate_);
     pictureToInput();
     input_.beginFrame();  // input is read
     if (input_.appEvent(AppEvent::LowMemory)) releaseUnusedPixels(w, /*tight=*/true);

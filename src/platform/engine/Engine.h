@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -16,7 +18,6 @@ namespace engine {
 
 class Prefs;
 class GameServices;
-class InputScript;
 
 struct EngineSettings {
     std::filesystem::path contentRoot;
@@ -54,7 +55,10 @@ public:
     AudioSystem& audio() { return audio_; }
     HttpClient& http() { return http_; }
     // The script's events are queued at the start of each of their frames.
-    void setInputScript(const InputScript* script) { script_ = script; }
+    void setInputScript(const InputScript* script, InputScript::Locator locate = {}) {
+        script_ = script;
+        locate_ = std::move(locate);
+    }
 
     // One frame of the fixed headless length.
     void step() { step(settings_.fixedFrameTime); }
@@ -81,6 +85,7 @@ private:
     AudioSystem audio_;
     HttpClient http_;
     const InputScript* script_ = nullptr;
+    InputScript::Locator locate_;
     std::int64_t lastTick_ = 0;
     bool drawing_ = true;
     bool releaseDue_ = false;  // a scene has loaded: let go of the pictures nothing holds now

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/Warn.h"
 #include "platform/resources/ContentError.h"
 
 namespace engine {
@@ -122,9 +123,16 @@ InputScript InputScript::parse(std::string_view text, const std::string& sourceN
                 }
                 e.touch.position = point(t);
             } else if (j.contains("tap")) {
+                const json& t = j["tap"];
                 e.kind = Event::Kind::Tap;
-                e.touch.id = touchId(j["tap"]);
-                e.touch.position = point(j["tap"]);
+                e.touch.id = touchId(t);
+                if (t.is_object() && t.contains("object")) {
+                    e.object = t["object"].get<std::string>();
+                    if (e.object.empty())
+                        fail("a tap's object is a path such as Canvas/Screen/Button");
+                } else {
+                    e.touch.position = point(t);
+                }
             } else if (j.contains("key")) {
                 e.kind = Event::Kind::Key;
                 if (!j["key"].is_string() || !keyByName(j["key"].get<std::string>(), e.key)) {
@@ -168,7 +176,7 @@ InputScript InputScript::load(const std::filesystem::path& file) {
     return parse(text, file.string());
 }
 
-void InputScript::queue(std::uint64_t frame, Input& input) const {
+void InputScript::queue(std::uint64_t frame, Input& input, const Locator& locate) const {
     auto [begin, end] = events_.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
         const Event& e = it->second;
@@ -177,7 +185,15 @@ void InputScript::queue(std::uint64_t frame, Input& input) const {
                 input.queueTouch(e.touch);
                 break;
             case Event::Kind::Tap:
-                input.queueTap(e.touch.position, e.touch.id);
+                if (e.object.empty()) {
+                    input.queueTap(e.touch.position, e.touch.id);
+                } else if (const std::optional<Vec2> at =
+                               locate ? locate(e.object) : std::nullopt) {
+                    input.queueTap(*at, e.touch.id);
+                } else {
+                    warn("input", "frame " + std::to_string(frame) + ": no " + e.object +
+                                      " on the screen to tap");
+                }
                 break;
             case Event::Kind::Key:
                 input.queueKey(e.key);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,8 @@ namespace engine {
 // A scripted player for headless runs: JSON lines, each naming the frame it acts in.
 //   {"frame": 12, "touch": {"id": 0, "phase": "began", "x": 1000, "y": 300}}
 //   {"frame": 12, "tap": {"x": 1000, "y": 300}}
+//   {"frame": 12, "tap": {"object": "Canvas/MainScreen/Panel/Play"}}   the centre of a control,
+//                                        wherever the window's size has laid it out
 //   {"frame": 30, "key": "right"}        left, right, up, down, back, return, space, tab,
 //                                        1-6, kp1-kp6, f11
 //   {"frame": 40, "pointer": "down"}     or "up"
@@ -30,8 +34,12 @@ public:
     // Throws ContentError for a file that cannot be read or holds more than kLargestFile bytes.
     static InputScript load(const std::filesystem::path& file);
 
-    // Queues everything the script does in `frame` (1 is the first frame).
-    void queue(std::uint64_t frame, Input& input) const;
+    // Where a named object is on the screen, in a touch's pixels; nothing when it is not shown.
+    using Locator = std::function<std::optional<Vec2>(std::string_view object)>;
+
+    // Queues everything the script does in `frame` (1 is the first frame). A tap on an object
+    // the locator cannot place (or with no locator) is left out, with a warning naming it.
+    void queue(std::uint64_t frame, Input& input, const Locator& locate = {}) const;
     std::uint64_t lastFrame() const;
 
     struct Event {
@@ -39,6 +47,7 @@ public:
         Touch touch;
         Key key = Key::Left;
         bool down = false;
+        std::string object;  // a tap's target when it names one in place of a position
     };
 
 private:

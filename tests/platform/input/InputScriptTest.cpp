@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/InputScript.h"
@@ -53,6 +56,29 @@ TEST(InputScript, ReproducesTouchesKeysAndThePointerInTheirFrames) {
     EXPECT_TRUE(in.pointerHeld());
 }
 
+// A tap may name a control; the engine asks where it is shown when the tap's frame comes, and a
+// control that is not shown is not tapped at all.
+TEST(InputScript, ATapOnANamedObjectLandsWhereTheLocatorPlacesIt) {
+    const InputScript script = InputScript::parse(
+        "{\"frame\": 1, \"tap\": {\"object\": \"Canvas/Menu/Play\"}}\n"
+        "{\"frame\": 2, \"tap\": {\"object\": \"Canvas/Menu/Gone\"}}\n",
+        "script");
+    engine::Engine e(engine::EngineSettings{});
+    std::vector<std::string> asked;
+    e.setInputScript(&script, [&](std::string_view object) -> std::optional<engine::Vec2> {
+        asked.emplace_back(object);
+        if (object == "Canvas/Menu/Play") return engine::Vec2{640, 200};
+        return std::nullopt;
+    });
+    e.step();
+    ASSERT_EQ(e.input().touches().size(), 1u);
+    EXPECT_EQ(e.input().touches()[0].position, (engine::Vec2{640, 200}));
+    e.step();  // the first tap ends; the missing control adds nothing
+    e.step();
+    EXPECT_TRUE(e.input().touches().empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Canvas/Menu/Play", "Canvas/Menu/Gone"}));
+}
+
 TEST(InputScript, BadLinesNameTheSourceAndLine) {
     const struct {
         const char* line;
@@ -74,6 +100,8 @@ TEST(InputScript, BadLinesNameTheSourceAndLine) {
         {"{\"frame\": 1, \"tap\": {\"id\": 4294967296, \"x\": 1, \"y\": 1}}", "touch id"},
         {"{\"frame\": 1, \"tap\": {\"id\": 1.5, \"x\": 1, \"y\": 1}}", "touch id"},
         {"{\"frame\": 1, \"tap\": {\"x\": 1e39, \"y\": 1}}", "x is a number of pixels"},
+        {"{\"frame\": 1, \"tap\": {\"object\": \"\"}}", "a tap's object is a path"},
+        {"{\"frame\": 1, \"tap\": {\"object\": 7}}", "bad value"},
         {"{\"frame\": 18446744073709551615, \"key\": \"left\"}", "frames count from 1 to"},
         {"{\"frame\": 9223372036854775808, \"key\": \"left\"}", "frames count from 1 to"},
     };
