@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "e2e/GameSession.h"
@@ -85,6 +86,44 @@ TEST(Cape, ItsLinksStayJoinedThroughLongDashingAndAPause) {
     for (std::size_t i = 0; i < cape.pieces.size(); ++i)
         EXPECT_EQ(line->points[i], cape.pieces[i]->position())
             << "the line runs through piece " << i;
+}
+
+// The hem's sideways place behind the neck, in world units: negative when it hangs to the left.
+float hemBehind(GameSession& s) {
+    const Cloak& cape = playerCape(s);
+    return cape.pieces.back()->position().x - cape.pieces.front()->position().x;
+}
+
+// Cloth follows its wearer: a dash to the right throws the hem out to the left, and standing
+// still lets it come back and hang, the swing dying down within two seconds.
+TEST(Cape, ADashThrowsTheHemBackAndStandingLetsItHang) {
+    Device phone;
+    GameSession s(phone, 5);
+    ASSERT_TRUE(s.startRun());
+    s.frames(90);
+    float restLeast = 1e9f, restMost = -1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        s.frames(1);
+        restLeast = std::min(restLeast, hemBehind(s));
+        restMost = std::max(restMost, hemBehind(s));
+    }
+    s.input().queueKey(engine::Key::Right);
+    float thrown = 1e9f;
+    for (int frame = 0; frame < 20; ++frame) {
+        s.frames(1);
+        thrown = std::min(thrown, hemBehind(s));
+    }
+    EXPECT_LT(thrown, restLeast - 0.5f) << "the dash throws the hem out behind";
+    s.frames(120);
+    float settledLeast = 1e9f, settledMost = -1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        s.frames(1);
+        settledLeast = std::min(settledLeast, hemBehind(s));
+        settledMost = std::max(settledMost, hemBehind(s));
+    }
+    EXPECT_GT(settledLeast, thrown + 0.5f) << "and it comes back to hang";
+    EXPECT_LT(settledMost - settledLeast, 0.3f * (restMost - thrown))
+        << "two seconds after the dash the swing has died down";
 }
 
 }  // namespace
