@@ -67,9 +67,12 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onFirstFrame() {
+    if (world().hasPrefs()) currentLevel = world().prefs().getInt(storedkeys::kCurrentLevel, 0);
+    // The menu stands in the street the next run is fought in, so that the run begins where the
+    // menu was.
+    makeBackground();
     if (!world().hasPrefs()) return;
     engine::Prefs& prefs = world().prefs();
-    currentLevel = prefs.getInt(storedkeys::kCurrentLevel, 0);
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("menu");
     if (prefs.getInt(storedkeys::kConverted, 0) == 0) convertOldPrefs();
 }
@@ -187,12 +190,16 @@ engine::Sequence GameManager::loadGameMode() {
     }
 }
 
-void GameManager::loadBackground() {
+void GameManager::makeBackground() {
     if (engine::GameObject* old = backgroundObject.get()) world().destroy(*old);
     const char* path =
         currentLevel != 0 ? "Prefabs/Backgrounds/Forest" : "Prefabs/Backgrounds/Urban";
     if (engine::GameObject* t = world().loadTemplate(path))
         backgroundObject = &world().instantiate(*t);
+}
+
+void GameManager::loadBackground() {
+    makeBackground();
     // In 64 bits: a damaged stored level may be the largest 32-bit one.
     currentLevel = static_cast<std::int32_t>((std::int64_t{currentLevel} + 1) % 2);
     if (world().hasPrefs()) world().prefs().setInt(storedkeys::kCurrentLevel, currentLevel);

@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::Label> gameScoreText;
     engine::Ref<engine::Label> gameHighscoreText;
     engine::Ref<engine::GameObject> mainObject;        // root of the fight scene, tagged "GameMode"
-    engine::Ref<engine::GameObject> backgroundObject;  // the current run's background
+    engine::Ref<engine::GameObject> backgroundObject;  // the current (or the next) run's street
     std::int32_t currentLevel = 0;                     // 0 urban, 1 forest: the next background
     bool bossMode = false;
     std::optional<engine::PhysicsMaterial2D> bouncyMaterial;
@@ -62,6 +62,8 @@ protected:
 private:
     void newGame();
     engine::Sequence loadGameMode();
+    // The background of `currentLevel`, in place of the one before it.
+    void makeBackground();
     void loadBackground();
     void updateCamera();
     void pauseWhenAway();

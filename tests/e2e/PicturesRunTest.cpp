@@ -13,15 +13,15 @@ bool decoded(GameSession& s, const char* path) {
     return sprite && sprite->hasPixels();
 }
 
-// The levels alternate, Urban first on a new phone: each fight decodes its own background, and
-// the second lets go of the first one's.
+// The levels alternate, Urban first on a new phone: the menu stands in the first fight's street,
+// each fight decodes its own background, and the second lets go of the first one's.
 TEST(Pictures, TheSecondOfTwoFightsHoldsOnlyItsOwnBackground) {
     Device phone;
     GameSession s(phone);
     s.engine->setDrawing(true);
     s.frames(1);
-    for (const char* path : {"Backgrounds/UrbanFar", "Backgrounds/ForestFar"})
-        EXPECT_FALSE(decoded(s, path)) << path << ": the menu shows no background";
+    EXPECT_TRUE(decoded(s, "Backgrounds/UrbanFar")) << "the menu shows the next run's street";
+    EXPECT_FALSE(decoded(s, "Backgrounds/ForestFar")) << "and only that one";
     EXPECT_TRUE(decoded(s, "Fighter/Sprites/Head")) << "the menu's figure is drawn";
 
     ASSERT_TRUE(s.startRun());

@@ -37,6 +37,8 @@ TEST(ScreenEdge, NoLighterBandWhileAPopupOrScreenGrowsIn) {
         s.engine->setDrawing(true);
         ASSERT_TRUE(
             s.until([&] { return s.screen() == "MainScreen" && s.ui().currentScreen->isOpen; }));
+        // Over the plain sky of the camera, so that any band beneath a backdrop shows.
+        s.world().destroy(*s.game().backgroundObject);
         s.frames(60);
         c.open(s);
         const engine::RenderSystem& render = s.world().render();
