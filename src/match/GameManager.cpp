@@ -142,7 +142,7 @@ void GameManager::loadGame() {
     setState(GameState::Loading);
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("game");
     const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
-    show(gameHighscoreText, std::to_string(best));
+    show(gameHighscoreText, groupedText(best));
     show(gameScoreText, "0");
     if (WeaponManager::instance) WeaponManager::instance->destroyCopiedWeapon();
     if (UIManager::instance && UIManager::instance->gameScreen)
@@ -218,15 +218,20 @@ void GameManager::enemyKilled(bool effectKill) {
     }
     const std::int64_t gain = saturatingMultiply(base, Constants::killSoulsFactor);
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);
+    // Kills of one frame (a berserk's chain and the strike that set it off, a block's lightning)
+    // share one text: each would replace the last at once, so it reads their sum.
+    const std::uint64_t frame = world().clock().frameCount();
+    frameSouls_ = frame == frameSoulsFrame_ ? saturatingAdd(frameSouls_, gain) : gain;
+    frameSoulsFrame_ = frame;
     if (UIManager::instance)
-        UIManager::instance->newFloatingText("+" + std::to_string(gain) + " SOULS", 0);
+        UIManager::instance->newFloatingText("+" + groupedText(frameSouls_) + " SOULS", 0);
     soulsCollected = saturatingAdd(soulsCollected, gain);
     minionsKilled += 1;
     const float d = difficulty;
     currentScore += static_cast<std::int32_t>(std::trunc(d * d * d / 10.0f)) - 1;
-    show(gameScoreText, std::to_string(currentScore));
+    show(gameScoreText, groupedText(currentScore));
     if (StatManager::instance && currentScore > StatManager::instance->highestScore)
-        show(gameHighscoreText, std::to_string(currentScore));
+        show(gameHighscoreText, groupedText(currentScore));
 }
 
 void GameManager::missed() {
@@ -256,10 +261,10 @@ void GameManager::gameOver() {
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
         stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks_);
-        show(stats->gameOverSouls, std::to_string(soulsCollected));
-        show(stats->gameOverScore, std::to_string(currentScore));
-        show(stats->gameOverMinions, std::to_string(minionsKilled));
-        show(stats->gameOverBosses, std::to_string(bossesKilled));
+        show(stats->gameOverSouls, fittedText(soulsCollected, 13));
+        show(stats->gameOverScore, groupedText(currentScore));
+        show(stats->gameOverMinions, groupedText(minionsKilled));
+        show(stats->gameOverBosses, groupedText(bossesKilled));
     }
     if (UIManager::instance) UIManager::instance->openGameOverScreen();
     if (SocialManager::instance) SocialManager::instance->reportRun(currentScore, minionsKilled);
