@@ -13,6 +13,7 @@
 #include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
+#include "interface/Fader.h"
 #include "interface/ToastManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
@@ -45,6 +46,8 @@ const auto registration = engine::registerComponent<GameManager>("GameManager")
                               .operation("changeState", &GameManager::changeState);
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
+// The white that covers the load clears in a third of a second once the fight is there.
+constexpr float kLoadedFadeSpeed = 3;
 
 constexpr float kZoom = 34;  // the camera's half-height during play, world units
 
@@ -138,6 +141,9 @@ void GameManager::setState(GameState newState) {
 void GameManager::loadGame() {
     if (state_ == GameState::Loading) return;
     newGame();
+    // Between the menu's going and the fight's coming the street is not there yet: the screen
+    // stays white, as the match's flash is, until the fight has loaded.
+    Fader::fade(0, kWhite, false, 0);
     if (ToastManager::instance) ToastManager::instance->close(true);
     setState(GameState::Loading);
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("game");
@@ -180,6 +186,7 @@ engine::Sequence GameManager::loadGameMode() {
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");
     if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
+    Fader::fade(kLoadedFadeSpeed, kWhite, false, 0);
     if (ToastManager* toasts = ToastManager::instance.get()) {
         toasts->newToast("Click right or left side of the screen to attack", 3, 0);
         toasts->newToast("If you attack too early you will need to wait to be able to attack again",

@@ -65,6 +65,19 @@ TEST_F(PowerPictures, BerserkChainStrikeAndSlowedTime) {
     shoot(s, "slowed-time");
 }
 
+TEST_F(PowerPictures, SoulDrainWithSlowedTime) {
+    Device phone;
+    GameSession s(phone);
+    arm(100, 0, 100, 0, 0);
+    ASSERT_TRUE(s.startRun());
+    ASSERT_TRUE(s.until([&] { return DemoScript::instance->branchesObj.empty(); }));
+    ASSERT_TRUE(s.until([&] { return s.nearest(-1) < 24; }));
+    s.input().queueKey(engine::Key::Right);
+    ASSERT_TRUE(s.until([&] { return s.game().minionsKilled > 0; }, 120));
+    s.frames(20);
+    shoot(s, "drain-slowed");
+}
+
 TEST_F(PowerPictures, HatBlockStrike) {
     Device phone;
     GameSession s(phone);
