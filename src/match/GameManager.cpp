@@ -43,6 +43,7 @@ const auto registration = engine::registerComponent<GameManager>("GameManager")
                               .field("bossMode", &GameManager::bossMode)
                               .field("bouncyMaterial", &GameManager::bouncyMaterial)
                               .operation("loadGame", &GameManager::loadGame)
+                              .operation("endRun", &GameManager::endRun)
                               .operation("changeState", &GameManager::changeState);
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
@@ -239,6 +240,15 @@ void GameManager::enemyKilled(bool effectKill) {
     show(gameScoreText, groupedText(currentScore));
     if (StatManager::instance && currentScore > StatManager::instance->highestScore)
         show(gameHighscoreText, groupedText(currentScore));
+}
+
+void GameManager::endRun() {
+    if (state_ != GameState::Playing || runOver_) return;
+    // Given up from the pause screen: the run ends at once and counts as the death it stands for,
+    // with everything a death's game over does; the street is cleared, or its enemies would walk
+    // on into the fighter beneath the game-over screen.
+    gameOver();
+    if (engine::GameObject* fight = mainObject.get()) world().destroy(*fight);
 }
 
 void GameManager::missed() {

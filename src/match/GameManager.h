@@ -40,6 +40,8 @@ public:
     GameState state() const { return state_; }
 
     void loadGame();
+    // The pause screen's way out of a run: a game over now, counted as a death.
+    void endRun();
     // For the layout's controls: `newState` is a state's text ("UI", "bossFight", ...); a text
     // that names no state is reported and changes nothing.
     void changeState(std::string newState);
