@@ -2,14 +2,19 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "e2e/GameSession.h"
 #include "e2e/MenuKeys.h"
+#include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "items/Carousel.h"
 #include "items/CarouselShopItem.h"
 #include "items/UpgradeItemPopup.h"
 #include "items/WeaponManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -156,6 +161,72 @@ TEST(ShopWheel, TheTypeSwitchClicksWhenItsCentreIsInAnotherSlot) {
     s.frames(2);
     EXPECT_EQ(clicks() - before, 1);
     EXPECT_EQ(WeaponManager::instance->viewedWeapon(), "Unarmed");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopWheel, RowsSayWhatTheyGiveAndBuyLooksPressableOnlyWhenItIs) {
+    Device phone;
+    GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT, [](engine::Prefs& p) {
+        p.setString("souls", "2000");
+        p.setString("selectedWeapon", "Katana");
+        p.setInt("Katana_upgrade0", 1);
+        p.setInt("Katana_upgrade1", 5);
+    });
+    ASSERT_TRUE(openShop(s));
+    wheel(s).currentShopItem()->weaponButton();
+    ASSERT_TRUE(settledOn(s, "UpgradeWeaponPopup"));
+    UpgradeItemPopup& popup = *UpgradeItemPopup::weaponInstance;
+    const auto row = [&](int i) {
+        const auto r = static_cast<std::size_t>(i);
+        return std::tuple{popup.gains[r]->text, popup.prices[r]->text,
+                          popup.buys[r]->gameObject().activeSelf()};
+    };
+    // The chances the fight rolls with the bald head's bonus of 0: 5 points a drain level, 2 a
+    // berserk level, 1 a slowing level. Katana's tier 2 prices the levels at 3^(level+1) x 100.
+    EXPECT_EQ(row(0), (std::tuple{std::string("DRAIN 5% \u2192 10%"), std::string("900"), true}));
+    EXPECT_EQ(row(1), (std::tuple{std::string("BERSERK 10%"), std::string("MAXED"), false}))
+        << "a maxed row has no button";
+    EXPECT_EQ(row(2), (std::tuple{std::string("SLOW 0% \u2192 1%"), std::string("300"), true}));
+    const auto lit = [&](int i) { return popup.buys[static_cast<std::size_t>(i)]->color.g > 0.5f; };
+    EXPECT_TRUE(lit(0));
+    EXPECT_TRUE(lit(2));
+    EXPECT_EQ(popup.itemName->text, "Katana");
+    ASSERT_NE(popup.itemPicture->sprite, nullptr);
+    EXPECT_EQ(popup.itemPicture->sprite->path, "Weapons/Sprites/Katana");
+
+    // One purchase leaves 1,100: the next drain level (2,700) is out of reach, slowing still in.
+    int refused = 0;
+    const engine::Subscription heard = GameEvents::upgradeRefused.connect([&] { ++refused; });
+    button(s, "UpgradeWeaponPopup/Panel/Card/Row0/Buy").click();
+    s.frames(2);
+    EXPECT_EQ(row(0),
+              (std::tuple{std::string("DRAIN 10% \u2192 15%"), std::string("2,700"), true}));
+    EXPECT_FALSE(lit(0));
+    EXPECT_TRUE(lit(2));
+    // A press on the maxed row (by a key, say) is refused and heard as refused.
+    popup.upgradeWeaponStat(1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(EconomyManager::instance->souls, 1100);
+}
+
+TEST(ShopWheel, EveryBalanceTheStoreCanHoldFitsTheBadges) {
+    for (const auto& [stored, shown] :
+         {std::pair{"0", "0"}, std::pair{"999999", "999,999"}, std::pair{"1000000000", "1B"},
+          std::pair{"9223372036854775807", "9.2Qi"}}) {
+        Device phone;
+        GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT,
+                      [&](engine::Prefs& p) { p.setString("souls", stored); });
+        for (const char* badge :
+             {"MainScreen/Panel/SoulBadge/Souls", "ShopScreen/Panel/SoulBadge/Souls",
+              "UpgradeWeaponPopup/Panel/Card/Balance"}) {
+            const auto* label =
+                s.world().find("Canvas")->findChild(badge)->getComponent<engine::Label>();
+            EXPECT_EQ(label->text, shown) << badge;
+        }
+    }
 }
 
 }  // namespace
