@@ -2,11 +2,10 @@
 // SIDESTRIKE_PICTURES names a folder, skipped otherwise.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "e2e/GameSession.h"
+#include "e2e/PictureFolder.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
 #include "lightning/DemoScript.h"
@@ -16,14 +15,8 @@ namespace {
 using e2e::Device;
 using e2e::GameSession;
 
-class PowerPictures : public ::testing::Test {
+class PowerPictures : public e2e::PictureTest {
 protected:
-    void SetUp() override {
-        const char* folder = std::getenv("SIDESTRIKE_PICTURES");
-        if (!folder || !*folder) GTEST_SKIP() << "SIDESTRIKE_PICTURES names no folder";
-        out = folder;
-        std::filesystem::create_directories(out);
-    }
     // Katana and crown, with the powers' levels forced (100 points or more always fires).
     static void arm(int drain, int berserk, int slow, int block, int blockLightning,
                     const char* weapon = "Katana") {
@@ -36,14 +29,6 @@ protected:
         crown.nonUpgradableValues[1] = block;
         crown.upgradableValues = {blockLightning, 0, 0};
     }
-    void shoot(GameSession& s, const std::string& name) {
-        s.engine->setDrawing(true);
-        s.frames(1);
-        s.engine->setDrawing(false);
-        std::string error;
-        EXPECT_TRUE(s.engine->render().saveScreenshot(out / (name + ".png"), error)) << error;
-    }
-    std::filesystem::path out;
 };
 
 }  // namespace

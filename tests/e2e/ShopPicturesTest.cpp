@@ -1,12 +1,11 @@
-// Pictures of the shop as a player sees it, for a person to look at: written only when
-// SIDESTRIKE_PICTURES names a folder, skipped otherwise.
+// Pictures of the shop as a player sees it, for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "e2e/GameSession.h"
+#include "e2e/PictureFolder.h"
 #include "items/Carousel.h"
 #include "items/CarouselShopItem.h"
 
@@ -15,25 +14,11 @@ namespace {
 using e2e::Device;
 using e2e::GameSession;
 
-class ShopPictures : public ::testing::Test {
+class ShopPictures : public e2e::PictureTest {
 protected:
-    void SetUp() override {
-        const char* folder = std::getenv("SIDESTRIKE_PICTURES");
-        if (!folder || !*folder) GTEST_SKIP() << "SIDESTRIKE_PICTURES names no folder";
-        out = folder;
-        std::filesystem::create_directories(out);
-    }
-    void shoot(GameSession& s, const std::string& name) {
-        s.engine->setDrawing(true);
-        s.frames(1);
-        s.engine->setDrawing(false);
-        std::string error;
-        EXPECT_TRUE(s.engine->render().saveScreenshot(out / (name + ".png"), error)) << error;
-    }
     static engine::Button& button(GameSession& s, const std::string& path) {
         return *s.world().find("Canvas")->findChild(path)->getComponent<engine::Button>();
     }
-    std::filesystem::path out;
 };
 
 }  // namespace

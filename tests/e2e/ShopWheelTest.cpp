@@ -7,6 +7,7 @@
 
 #include "e2e/GameSession.h"
 #include "e2e/MenuKeys.h"
+#include "e2e/ShopWheel.h"
 #include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "items/Carousel.h"
@@ -19,20 +20,14 @@
 
 namespace {
 
+using e2e::atRest;
 using e2e::Device;
 using e2e::GameSession;
 using e2e::key;
 using e2e::settledOn;
+using e2e::wheel;
 using engine::Key;
 
-Carousel& wheel(GameSession& s) {
-    return *dynamic_cast<Carousel*>(s.ui().carousel.get());
-}
-bool atRest(GameSession& s) {
-    Carousel& w = wheel(s);
-    return std::abs(w.contentPosition() - w.origin() -
-                    w.spacing() * static_cast<float>(w.currentIndex)) < 0.01f;
-}
 int clicks() {
     int n = 0;
     for (const AudioManager::Started& started : AudioManager::instance->recentStarts)
