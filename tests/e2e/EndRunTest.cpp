@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "e2e/GameSession.h"
+#include "e2e/PictureFolder.h"
 #include "economy/StatManager.h"
 #include "platform/core/GameObject.h"
 
@@ -54,6 +56,25 @@ TEST(EndRun, ThePauseScreenEndsTheRunAsADeathAndTheGameOverMarksANewBest) {
     ASSERT_TRUE(endFromPause(s));
     EXPECT_EQ(s.prefs->getInt("deaths", 0), 2);
     EXPECT_FALSE(newBestShown(s));
+}
+
+class EndRunPictures : public e2e::PictureTest {};
+
+TEST_F(EndRunPictures, ThePauseScreenAndANewBest) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        Device phone;
+        GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT, {}, width, height);
+        ASSERT_TRUE(s.startRun());
+        s.bot.emplace(1);
+        ASSERT_TRUE(s.until([&] { return s.game().minionsKilled >= 2; }));
+        s.bot.reset();
+        s.ui().pause();
+        s.frames(30);
+        shoot(s, "pause-" + std::to_string(width));
+        button(s, "PauseScreen/Panel/Card/EndRun").click();
+        s.frames(90);
+        shoot(s, "game-over-" + std::to_string(width));
+    }
 }
 
 }  // namespace
