@@ -27,10 +27,11 @@ TEST_F(ShopPictures, TheWheelAndThePopupAtTwoSizes) {
     for (const auto& [width, height, souls] :
          {std::tuple{1280, 720, "1000000000"}, std::tuple{2400, 1080, "250"}}) {
         Device phone;
+        const std::string balance = souls;
         GameSession s(
             phone, 1, SIDESTRIKE_SOURCE_CONTENT,
             [&](engine::Prefs& p) {
-                p.setString("souls", souls);
+                p.setString("souls", balance);
                 p.setInt("Katana_upgrade0", 2);
                 p.setInt("Katana_upgrade1", 5);
                 p.setString("selectedWeapon", "Katana");

@@ -212,8 +212,9 @@ TEST(ShopWheel, EveryBalanceTheStoreCanHoldFitsTheBadges) {
          {std::pair{"0", "0"}, std::pair{"999999", "999,999"}, std::pair{"1000000000", "1B"},
           std::pair{"9223372036854775807", "9.2Qi"}}) {
         Device phone;
+        const std::string balance = stored;
         GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT,
-                      [&](engine::Prefs& p) { p.setString("souls", stored); });
+                      [&](engine::Prefs& p) { p.setString("souls", balance); });
         for (const char* badge :
              {"MainScreen/Panel/SoulBadge/Souls", "ShopScreen/Panel/SoulBadge/Souls",
               "UpgradeWeaponPopup/Panel/Card/Balance"}) {
