@@ -27,6 +27,7 @@ const auto registration = engine::registerComponent<DailyReward>("DailyReward")
                               .field("dailyRewardSlots", &DailyReward::dailyRewardSlots)
                               .field("secondDay", &DailyReward::secondDay)
                               .field("dayText", &DailyReward::dayText)
+                              .field("payoutText", &DailyReward::payoutText)
                               .field("pop", &DailyReward::pop)
                               .field("day1Shown", &DailyReward::day1Shown);
 
@@ -106,6 +107,7 @@ void DailyReward::giveDailyReward(const std::optional<std::string>& serverTime) 
         }
     }
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(total, true);
+    if (payoutText) payoutText->setText("+" + groupedText(total));
     GameEvents::dailyRewardCredited.raise(total);
     openPopup();
 }

@@ -23,6 +23,8 @@ public:
     std::vector<engine::Ref<DailyRewardButton>> dailyRewardSlots;  // authored order
     engine::Ref<DailyRewardButton> secondDay;  // highlighted on every paying day
     engine::Ref<engine::Label> dayText;        // "DAY " and the count
+    // The one line of what was paid: "+" and the souls credited, on the slot lit every day.
+    engine::Ref<engine::Label> payoutText;
     // The popup: the object whose screen component is opened through its "open" operation,
     // since the interface is not this folder's to know.
     engine::Ref<engine::GameObject> pop;

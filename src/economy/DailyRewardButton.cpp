@@ -24,6 +24,8 @@ void DailyRewardButton::setState(int state) {
         if (canvasGroup) canvasGroup->setAlpha(1);
         if (rotater) rotater->setEnabled(true);
         if (rotater2) rotater2->setEnabled(true);
+        // Today's is being paid, not still to come.
+        if (claim) claim->setActive(false);
     } else if (state == 1) {
         if (claim) claim->setActive(false);
         if (claimed) claimed->setActive(true);

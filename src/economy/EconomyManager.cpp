@@ -75,7 +75,8 @@ void EconomyManager::writeSaved() {
 }
 
 void EconomyManager::updateSoulTexts() {
-    const std::string text = decimalText(souls);
+    // The badges are a few characters wide; a balance of any size fits them.
+    const std::string text = fittedText(souls);
     for (const engine::Ref<engine::Label>& label : soulTexts) {
         if (label) label->setText(text);
     }

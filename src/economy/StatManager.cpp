@@ -29,7 +29,7 @@ const auto registration = engine::registerComponent<StatManager>("StatManager")
                               .field("gameOverBosses", &StatManager::gameOverBosses);
 
 void show(const engine::Ref<engine::Label>& label, std::int64_t value) {
-    if (label) label->setText(decimalText(value));
+    if (label) label->setText(fittedText(value, 13));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,3 +19,11 @@ std::int64_t parseStoredWide(std::string_view text);
 
 // Digits only, with a leading '-' when negative, whatever the locale.
 std::string decimalText(std::int64_t value);
+
+// Digits grouped in threes by commas ("1,234,567"), with a leading '-' when negative.
+std::string groupedText(std::int64_t value);
+
+// A figure for a place that holds `width` characters at most: grouped while it fits, otherwise
+// shortened to a whole or one-decimal figure and the letter of its thousands ("1.2M", "312K",
+// "9.2Qi"). Cut toward zero, never rounded up, so a balance never reads more than it holds.
+std::string fittedText(std::int64_t value, std::size_t width = 7);

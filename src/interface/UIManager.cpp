@@ -9,6 +9,7 @@
 #include "interface/UIPopup.h"
 #include "interface/UIScreen.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -39,6 +40,7 @@ const auto registration =
         .field("destroyableUI2", &UIManager::destroyableUI2)
         .field("floatingText", &UIManager::floatingText)
         .field("countdownObj", &UIManager::countdownObj)
+        .field("newBestBanner", &UIManager::newBestBanner)
         .field("shopButton", &UIManager::shopButton)
         .field("scoreButton", &UIManager::scoreButton)
         .operation("closeAnimationComplete", &UIManager::closeAnimationComplete)
@@ -71,6 +73,7 @@ void UIManager::onCreate() {
     // which it must not know.
     gameState_ = GameEvents::stateChanged.connect(
         [this](GameState state) { runInPlay_ = state == GameState::Playing; });
+    newBestScore_ = GameEvents::newBestScore.connect([this](std::int32_t) { newBest_ = true; });
     // The time scale outlives scenes: a menu reloaded from a paused match would stay frozen.
     world().clock().setTimeScale(1);
 }
@@ -160,6 +163,8 @@ void UIManager::openGameOverScreen() {
     // run that its Retry starts.
     leavePause();
     bgFadeIn();
+    if (engine::GameObject* banner = newBestBanner.get()) banner->setActive(newBest_);
+    newBest_ = false;
     if (gameOverScreen) gameOverScreen->open();
 }
 

@@ -46,6 +46,8 @@ public:
     engine::Ref<engine::GameObject> destroyableUI2;
     std::vector<engine::Ref<FloatingText>> floatingText;  // by slot; see newFloatingText
     engine::Ref<engine::Label> countdownObj;
+    // On the game-over screen, shown when the run just ended beat the best score.
+    engine::Ref<engine::GameObject> newBestBanner;
     bool paused = false;
     engine::Ref<engine::Button> shopButton;   // kept for the layout
     engine::Ref<engine::Button> scoreButton;  // kept for the layout
@@ -80,4 +82,6 @@ private:
     // A run is in play ("playing"), as the game controller's state says.
     bool runInPlay_ = false;
     engine::Subscription gameState_;
+    bool newBest_ = false;  // the run now ending beat the best score
+    engine::Subscription newBestScore_;
 };

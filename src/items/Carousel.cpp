@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "interface/AudioManager.h"
+#include "interface/UIManager.h"
+#include "interface/UIScreen.h"
 #include "items/CarouselShopItem.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
@@ -51,8 +53,7 @@ float canvasScale(const engine::GameObject& object) {
 }  // namespace
 
 void Carousel::onFirstFrame() {
-    const float screenWidth = world().hasInput() ? world().input().screenSize().x : 0.0f;
-    screenRatio = screenWidth / kReferenceScreenWidth;
+    readScreenRatio();
     if (WeaponManager* weapons = WeaponManager::instance.get())
         InstantiateWeapons(weapons->weaponInfoIndexes());
     if (engine::GameObject* parent = gameObject().parent()) parent->setActive(false);
@@ -60,7 +61,36 @@ void Carousel::onFirstFrame() {
 
 void Carousel::onEnable() {
     // A wheel filled while hidden could not be laid out: it is, now that it shows.
-    if (unsettled_) settle();
+    if (readScreenRatio() || unsettled_) settle();
+}
+
+bool Carousel::readScreenRatio() {
+    const float screenWidth = world().hasInput() ? world().input().screenSize().x : 0.0f;
+    const float ratio = screenWidth / kReferenceScreenWidth;
+    if (ratio == screenRatio) return false;
+    screenRatio = ratio;
+    return true;
+}
+
+bool Carousel::frozen() const {
+    // A popup over the shop (the upgrade popup, the refusal) holds the wheel where it was, so
+    // that what the popup names stays what is centred and worn.
+    const UIManager* ui = UIManager::instance.get();
+    const UIScreen* shop = gameObject().getComponentInParent<UIScreen>();
+    if (!ui || !shop || !ui->currentScreen) return false;
+    return ui->currentScreen.get() != shop && ui->currentScreen->isPopup;
+}
+
+void Carousel::turnTo(int slot) {
+    if (slot < 0 || slot >= count || frozen() || !gameObject().activeInHierarchy()) return;
+    stepTo_ = slot == currentIndex ? -1 : slot;
+}
+
+int Carousel::slotOf(const CarouselItem& entry) const {
+    for (int i = 0; i < count; ++i) {
+        if (items[static_cast<std::size_t>(i)].carouselItem.get() == &entry) return i;
+    }
+    return -1;
 }
 
 void Carousel::showWeapons() {
@@ -108,9 +138,10 @@ void Carousel::instantiate(const char* kind, const char* templatePath,
         }
     }
     currentIndex = count - 1 - viewedPosition;
-    // The viewed item is centred already: a fill brings nothing new to the front, so it makes no
-    // wheel click.
-    previousIndex = currentIndex;
+    // previousIndex keeps the slot centred before the fill: the other catalogue's centre in
+    // another slot clicks as the wheel changes over. The first fill is no move of the wheel.
+    if (!filled_) previousIndex = currentIndex;
+    filled_ = true;
     findReferences();
 
     // At once, not at the end of the frame: the new entries take the old ones' places now.
@@ -227,6 +258,13 @@ void Carousel::placeEntry(engine::GameObject& entry, float x) const {
 void Carousel::Moving() {
     if (!canvas) canvas = world().find("Scroller");
     if (!gameObject().activeInHierarchy()) return;
+    // A new screen size changes every distance: the wheel is laid out anew about the same
+    // centre before anything is measured with the old ones, which would hand the centre on.
+    if (readScreenRatio()) {
+        settle();
+        return;
+    }
+    const bool held = frozen();
     const float o = origin();
     const float d = contentPosition() - o;
     const float w = spacing();
@@ -243,13 +281,18 @@ void Carousel::Moving() {
         const float f = 1.0f - std::fabs(e) / shrink;
         const float scale = f < kSmallestScale ? 0.0f : f;
         entry->setLocalScale({scale, scale, entry->localScale().z});
-        if (-w / 2 < e && e < w / 2) {
+        if (!held && -w / 2 < e && e < w / 2) {
             currentIndex = i;
             if (i != previousIndex) OnNewItem();
             previousIndex = currentIndex;
             entry->setAsLastSibling();
         }
         placeEntry(*entry, o + offset * screenRatio + f * e);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (auto* shop = dynamic_cast<CarouselShopItem*>(
+                items[static_cast<std::size_t>(i)].carouselItem.get()))
+            shop->showCentred(i == currentIndex);
     }
 }
 
@@ -268,6 +311,12 @@ void Carousel::OnNewItem() {
 
 void Carousel::onFrame() {
     if (!scroller) findReferences();
+    if (readScreenRatio()) settle();
+    if (frozen()) {
+        stepTo_ = -1;
+        if (engine::ScrollView* view = scroller.get()) view->stopMovement();
+        return;
+    }
     // The finger leads while it is down; the wheel glides only once it lets go.
     if (world().hasInput() && world().input().pointerHeld()) {
         stepTo_ = -1;
@@ -290,7 +339,7 @@ CarouselShopItem* Carousel::currentShopItem() const {
 void Carousel::step(int side) {
     // Slots run against the screen: the entry to the right of the centre is the slot below.
     const int to = (stepTo_ >= 0 ? stepTo_ : currentIndex) - side;
-    if (to < 0 || to >= count || !gameObject().activeInHierarchy()) return;
+    if (to < 0 || to >= count || frozen() || !gameObject().activeInHierarchy()) return;
     stepTo_ = to;
 }
 

@@ -68,6 +68,13 @@ public:
     // neighbour passes within half a spacing of the centre. A key during the glide steps on
     // from where it is headed; at either end nothing happens.
     void step(int side) override;
+    // Glides the wheel until `slot` is centred, clicking as it comes; not while frozen.
+    void turnTo(int slot);
+    // The slot that holds `entry`, or -1.
+    int slotOf(const CarouselItem& entry) const;
+    // While a popup stands over the shop the wheel neither glides, steps nor hands the centre
+    // on.
+    bool frozen() const;
     // The centred entry's button: the menu's focus stands on it for the wheel.
     engine::Button* focusButton() const override;
 
@@ -97,11 +104,14 @@ private:
     // until the wheel shows, when it is hidden.
     void settle();
     void findReferences();
+    // Takes screenRatio from the screen's width; whether it changed.
+    bool readScreenRatio();
     void fitContent();
     // Puts `entry`'s horizontal screen position at `x` pixels.
     void placeEntry(engine::GameObject& entry, float x) const;
     engine::UiRect* contentRect() const;
 
     bool unsettled_ = false;  // filled while hidden: laid out when it shows
+    bool filled_ = false;     // a fill has been made
     int stepTo_ = -1;         // the slot a key sent the glide to, until it is centred
 };

@@ -76,7 +76,7 @@ float HatManager::getRecoveryTime() const {
     const HatInfo* info = catalogue_.selectedInfo();
     const std::int32_t level =
         info ? std::clamp(info->upgradableValues[kRecovery], 0, kMaxUpgradeLevel) : 0;
-    return 0.75f - static_cast<float>(level) / 12.0f;
+    return hatRecoveryTime(level);
 }
 
 float HatManager::blockChance() const {

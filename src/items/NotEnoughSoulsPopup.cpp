@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/WideNumbers.h"
+
 #include "platform/core/Instance.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Label.h"
@@ -20,6 +22,6 @@ void NotEnoughSoulsPopup::onCreate() {
 
 void NotEnoughSoulsPopup::openFor(std::int64_t cost) {
     if (engine::Label* message = text.get())
-        message->setText("You need " + std::to_string(cost) + " Souls to upgrade");
+        message->setText("You need " + groupedText(cost) + " Souls to upgrade");
     open();
 }

@@ -44,6 +44,12 @@ constexpr float hatBlockLightningChance(std::int32_t lightningLevel, float hatBo
     return hatBonus + kBlockLightningPointsPerLevel * static_cast<float>(lightningLevel);
 }
 
+// The stagger after a miss with the worn hat's recovery property at `level` (0 to 5), seconds of
+// game time: from 0.75 down by a twelfth of a second a level.
+constexpr float hatRecoveryTime(std::int32_t level) {
+    return 0.75f - static_cast<float>(level) / 12.0f;
+}
+
 // Slowed time: the speed of the game while it lasts, and how long it lasts in seconds of game
 // time. A second slowing starts the duration anew.
 inline constexpr float kSlowAmount = 0.6f;

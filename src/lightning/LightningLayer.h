@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderSystem.h"
@@ -9,7 +8,8 @@
 class DemoScript;
 
 // Draws the segments of every live bolt together, as the lightning camera sees them: over the
-// main camera's picture and under the interface, where that camera's own pass would put them.
+// main camera's picture and the camera's flash and tint (a canvas ordered below kScreenOrder),
+// and under the interface.
 // Hundreds of segments of three sprites each, drawn one by one and sorted among the scene's
 // sprites, cost far more than the frame; their renderers are therefore left disabled in the
 // line template and read from here.
@@ -17,7 +17,9 @@ class LightningLayer : public engine::ScreenLayer {
 public:
     explicit LightningLayer(const DemoScript& owner) : owner_(owner) {}
     void drawScreen(engine::DrawList& list, std::uint64_t target, engine::Vec2 screenSize) override;
-    int screenOrder() const override { return std::numeric_limits<int>::min(); }
+    // Below every canvas of order 0 and up, above the camera effects' canvas.
+    static constexpr int kScreenOrder = -1000;
+    int screenOrder() const override { return kScreenOrder; }
 
 private:
     const DemoScript& owner_;

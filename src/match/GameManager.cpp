@@ -13,6 +13,7 @@
 #include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "interface/CameraManager.h"
+#include "interface/Fader.h"
 #include "interface/ToastManager.h"
 #include "interface/UIManager.h"
 #include "interface/UIScreen.h"
@@ -42,9 +43,12 @@ const auto registration = engine::registerComponent<GameManager>("GameManager")
                               .field("bossMode", &GameManager::bossMode)
                               .field("bouncyMaterial", &GameManager::bouncyMaterial)
                               .operation("loadGame", &GameManager::loadGame)
+                              .operation("endRun", &GameManager::endRun)
                               .operation("changeState", &GameManager::changeState);
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
+// The white that covers the load clears in a third of a second once the fight is there.
+constexpr float kLoadedFadeSpeed = 3;
 
 constexpr float kZoom = 34;  // the camera's half-height during play, world units
 
@@ -141,11 +145,14 @@ void GameManager::setState(GameState newState) {
 void GameManager::loadGame() {
     if (state_ == GameState::Loading) return;
     newGame();
+    // Between the menu's going and the fight's coming the street is not there yet: the screen
+    // stays white, as the match's flash is, until the fight has loaded.
+    Fader::fade(0, kWhite, false, 0);
     if (ToastManager::instance) ToastManager::instance->close(true);
     setState(GameState::Loading);
     if (AudioManager::instance) AudioManager::instance->playSoundTrack("game");
     const std::int32_t best = StatManager::instance ? StatManager::instance->highestScore : 0;
-    show(gameHighscoreText, std::to_string(best));
+    show(gameHighscoreText, groupedText(best));
     show(gameScoreText, "0");
     if (WeaponManager::instance) WeaponManager::instance->destroyCopiedWeapon();
     if (UIManager::instance && UIManager::instance->gameScreen)
@@ -183,6 +190,7 @@ engine::Sequence GameManager::loadGameMode() {
     setState(GameState::Playing);
     mainObject = world().findWithTag("GameMode");
     if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
+    Fader::fade(kLoadedFadeSpeed, kWhite, false, 0);
     if (ToastManager* toasts = ToastManager::instance.get()) {
         toasts->newToast("Click right or left side of the screen to attack", 3, 0);
         toasts->newToast("If you attack too early you will need to wait to be able to attack again",
@@ -225,15 +233,29 @@ void GameManager::enemyKilled(bool effectKill) {
     }
     const std::int64_t gain = saturatingMultiply(base, Constants::killSoulsFactor);
     if (EconomyManager::instance) EconomyManager::instance->gainSouls(gain, false);
+    // Kills of one frame (a berserk's chain and the strike that set it off, a block's lightning)
+    // share one text: each would replace the last at once, so it reads their sum.
+    const std::uint64_t frame = world().clock().frameCount();
+    frameSouls_ = frame == frameSoulsFrame_ ? saturatingAdd(frameSouls_, gain) : gain;
+    frameSoulsFrame_ = frame;
     if (UIManager::instance)
-        UIManager::instance->newFloatingText("+" + std::to_string(gain) + " SOULS", 0);
+        UIManager::instance->newFloatingText("+" + groupedText(frameSouls_) + " SOULS", 0);
     soulsCollected = saturatingAdd(soulsCollected, gain);
     minionsKilled += 1;
     const float d = difficulty;
     currentScore += static_cast<std::int32_t>(std::trunc(d * d * d / 10.0f)) - 1;
-    show(gameScoreText, std::to_string(currentScore));
+    show(gameScoreText, groupedText(currentScore));
     if (StatManager::instance && currentScore > StatManager::instance->highestScore)
-        show(gameHighscoreText, std::to_string(currentScore));
+        show(gameHighscoreText, groupedText(currentScore));
+}
+
+void GameManager::endRun() {
+    if (state_ != GameState::Playing || runOver_) return;
+    // Given up from the pause screen: the run ends at once and counts as the death it stands for,
+    // with everything a death's game over does; the street is cleared, or its enemies would walk
+    // on into the fighter beneath the game-over screen.
+    gameOver();
+    if (engine::GameObject* fight = mainObject.get()) world().destroy(*fight);
 }
 
 void GameManager::missed() {
@@ -263,10 +285,10 @@ void GameManager::gameOver() {
     if (EconomyManager::instance) EconomyManager::instance->saveSouls();
     if (StatManager* stats = StatManager::instance.get()) {
         stats->saveOnDeath(currentScore, minionsKilled, bossesKilled, soulsCollected, hatBlocks_);
-        show(stats->gameOverSouls, std::to_string(soulsCollected));
-        show(stats->gameOverScore, std::to_string(currentScore));
-        show(stats->gameOverMinions, std::to_string(minionsKilled));
-        show(stats->gameOverBosses, std::to_string(bossesKilled));
+        show(stats->gameOverSouls, fittedText(soulsCollected, 13));
+        show(stats->gameOverScore, groupedText(currentScore));
+        show(stats->gameOverMinions, groupedText(minionsKilled));
+        show(stats->gameOverBosses, groupedText(bossesKilled));
     }
     if (UIManager::instance) UIManager::instance->openGameOverScreen();
     if (SocialManager::instance) SocialManager::instance->reportRun(currentScore, minionsKilled);

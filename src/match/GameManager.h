@@ -40,6 +40,8 @@ public:
     GameState state() const { return state_; }
 
     void loadGame();
+    // The pause screen's way out of a run: a game over now, counted as a death.
+    void endRun();
     // For the layout's controls: `newState` is a state's text ("UI", "bossFight", ...); a text
     // that names no state is reported and changes nothing.
     void changeState(std::string newState);
@@ -75,4 +77,7 @@ private:
     engine::Subscription hatBlocked_;
     std::int32_t hatBlocks_ = 0;
     bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
+    // The souls of the kills of one frame, for their shared text.
+    std::int64_t frameSouls_ = 0;
+    std::uint64_t frameSoulsFrame_ = 0;
 };

@@ -2,11 +2,10 @@
 // SIDESTRIKE_PICTURES names a folder, skipped otherwise.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "e2e/GameSession.h"
+#include "e2e/PictureFolder.h"
 #include "items/HatManager.h"
 #include "items/WeaponManager.h"
 #include "lightning/DemoScript.h"
@@ -16,14 +15,8 @@ namespace {
 using e2e::Device;
 using e2e::GameSession;
 
-class PowerPictures : public ::testing::Test {
+class PowerPictures : public e2e::PictureTest {
 protected:
-    void SetUp() override {
-        const char* folder = std::getenv("SIDESTRIKE_PICTURES");
-        if (!folder || !*folder) GTEST_SKIP() << "SIDESTRIKE_PICTURES names no folder";
-        out = folder;
-        std::filesystem::create_directories(out);
-    }
     // Katana and crown, with the powers' levels forced (100 points or more always fires).
     static void arm(int drain, int berserk, int slow, int block, int blockLightning,
                     const char* weapon = "Katana") {
@@ -36,14 +29,6 @@ protected:
         crown.nonUpgradableValues[1] = block;
         crown.upgradableValues = {blockLightning, 0, 0};
     }
-    void shoot(GameSession& s, const std::string& name) {
-        s.engine->setDrawing(true);
-        s.frames(1);
-        s.engine->setDrawing(false);
-        std::string error;
-        EXPECT_TRUE(s.engine->render().saveScreenshot(out / (name + ".png"), error)) << error;
-    }
-    std::filesystem::path out;
 };
 
 }  // namespace
@@ -63,6 +48,19 @@ TEST_F(PowerPictures, BerserkChainStrikeAndSlowedTime) {
     shoot(s, "berserk-chain");
     s.frames(40);
     shoot(s, "slowed-time");
+}
+
+TEST_F(PowerPictures, SoulDrainWithSlowedTime) {
+    Device phone;
+    GameSession s(phone);
+    arm(100, 0, 100, 0, 0);
+    ASSERT_TRUE(s.startRun());
+    ASSERT_TRUE(s.until([&] { return DemoScript::instance->branchesObj.empty(); }));
+    ASSERT_TRUE(s.until([&] { return s.nearest(-1) < 24; }));
+    s.input().queueKey(engine::Key::Right);
+    ASSERT_TRUE(s.until([&] { return s.game().minionsKilled > 0; }, 120));
+    s.frames(20);
+    shoot(s, "drain-slowed");
 }
 
 TEST_F(PowerPictures, HatBlockStrike) {

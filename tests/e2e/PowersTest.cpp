@@ -59,6 +59,7 @@ TEST(Powers, ABerserkKillsTheFacingSideByLightningAndCountsEveryKillOnce) {
     }));
     const std::size_t left = g.s.enemies(1).size();
     const auto drains = g.starts(4), slowings = g.starts(3), souls = g.starts(0);
+    const std::int64_t balance = EconomyManager::instance->souls;
     g.s.input().queueKey(engine::Key::Right);
     ASSERT_TRUE(g.s.until([&] { return g.s.game().minionsKilled > 0; }, 120));
     const std::size_t chain = g.branchDirections().size();
@@ -69,6 +70,9 @@ TEST(Powers, ABerserkKillsTheFacingSideByLightningAndCountsEveryKillOnce) {
     EXPECT_EQ(g.branchDirections(), std::vector<int>(chain, 1));
     // Every kill drains; only the blow's shows its picture; only the blow slows time.
     EXPECT_EQ(g.starts(0) - souls, chain + 1);
+    // The chain's kills come in one frame: the text that stays up reads what they all gained.
+    EXPECT_EQ(UIManager::instance->floatingText[0]->recentTexts.back(),
+              "+" + std::to_string(EconomyManager::instance->souls - balance) + " SOULS");
     EXPECT_EQ(g.starts(4) - drains, 1u);
     EXPECT_EQ(g.starts(3) - slowings, 1u);
     EXPECT_FLOAT_EQ(g.s.world().clock().timeScale(), 0.6f);

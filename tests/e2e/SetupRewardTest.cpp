@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -126,8 +127,18 @@ TEST_F(SetupReward, TheSecondCountedDayPaysAThousandAndItsSlotAndOpensThePopup) 
     EXPECT_FALSE(spinning(slot(3)));
     EXPECT_FALSE(shownClaimed(slot(3)));
     EXPECT_EQ(game->prefs->getString("souls", kNoSouls), std::to_string(100 + 50 + 1000 + 500));
+    EXPECT_EQ(DailyReward::instance->payoutText->text, "+1,500") << "one line of what was paid";
     EXPECT_EQ(game->screen(), "DailyRewardPopup");
     EXPECT_TRUE(game->ui().currentScreen->isOpen);
+    if (const char* folder = std::getenv("SIDESTRIKE_PICTURES"); folder && *folder) {
+        game->engine->setDrawing(true);
+        game->frames(1);
+        std::string error;
+        EXPECT_TRUE(game->engine->render().saveScreenshot(
+            std::filesystem::path(folder) / "daily-reward.png", error))
+            << error;
+        game->engine->setDrawing(false);
+    }
     EXPECT_TRUE(game->press("pressedNo")) << "OK closes it";
     game->frames(60);
     EXPECT_EQ(game->screen(), "MainScreen");
@@ -145,6 +156,8 @@ TEST_F(SetupReward, LaterSlotsLightUpButOnlyTheFirstTwoPay) {
             EXPECT_EQ(dayText(), "DAY " + std::to_string(c.countBefore + 1));
             EXPECT_EQ(game->prefs->getString("souls", kNoSouls), std::to_string(c.souls))
                 << c.countBefore;
+            EXPECT_EQ(DailyReward::instance->payoutText->text,
+                      c.souls == 2000 ? "+2,000" : "+1,000");
             for (const auto& s : DailyReward::instance->dailyRewardSlots) {
                 EXPECT_EQ(lit(*s), s->day == c.litDay) << "day " << s->day;
                 EXPECT_EQ(shownClaimed(*s), s->day <= c.countBefore) << "day " << s->day;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "e2e/MenuKeys.h"
+#include "e2e/ShopWheel.h"
 #include "items/Carousel.h"
 #include "items/CarouselShopItem.h"
 #include "items/UpgradeItemPopup.h"
@@ -16,21 +17,15 @@
 
 namespace {
 
+using e2e::atRest;
 using e2e::Device;
 using e2e::focused;
 using e2e::GameSession;
 using e2e::key;
 using e2e::settledOn;
+using e2e::wheel;
 using engine::Key;
 
-Carousel& wheel(GameSession& s) {
-    return *dynamic_cast<Carousel*>(s.ui().carousel.get());
-}
-bool atRest(GameSession& s) {
-    Carousel& w = wheel(s);
-    return std::abs(w.contentPosition() - w.origin() -
-                    w.spacing() * static_cast<float>(w.currentIndex)) < 0.01f;
-}
 std::string viewed() {
     return WeaponManager::instance->viewedWeapon();
 }

@@ -54,8 +54,8 @@ TEST(EconomyLoad, StoredBalanceIsShownAndADamagedOneReadsAsZero) {
         std::int64_t souls;
         const char* shown;
     } cases[] = {
-        {[](engine::Prefs& p) { p.setString("souls", "-123456789012"); }, -123456789012,
-         "-123456789012"},
+        {[](engine::Prefs& p) { p.setString("souls", "-123456789012"); }, -123456789012, "-123B"},
+        {[](engine::Prefs& p) { p.setString("souls", "999999"); }, 999999, "999,999"},
         {[](engine::Prefs& p) { p.setString("souls", "12 souls"); }, 0, "0"},
         {[](engine::Prefs& p) { p.setString("souls", "99999999999999999999"); }, 0, "0"},
         // An integer where the text belongs is not a balance either.
@@ -160,7 +160,7 @@ TEST_F(Economy, GainsStopAtTheBoundsOfTheBalance) {
     economy.gainSouls(-1, false);
     economy.gainSouls(kMin64, true);
     EXPECT_EQ(economy.souls, kMin64);
-    EXPECT_EQ(w.text("Souls"), "-9223372036854775808");
+    EXPECT_EQ(w.text("Souls"), "-9.2Qi");
     EXPECT_FALSE(economy.trySpendSouls(kMax64, true));
 }
 

@@ -63,7 +63,7 @@ TEST_F(Statistics, StoredFiguresAreShownAndDamagedSoulFiguresReadAsZero) {
     w.store->setString("soulsCollected", "123456789012345");
     w.store->setString("soulsSpent", "lots");
     StatManager& stats = open();
-    EXPECT_EQ(shown(), (Texts{"812", "40000", "3", "77", "5", "123456789012345", "0"}));
+    EXPECT_EQ(shown(), (Texts{"812", "40,000", "3", "77", "5", "123T", "0"}));
     EXPECT_EQ(stats.soulsCollected, 123456789012345);
     EXPECT_EQ(stats.soulsSpent, 0);
 }
@@ -81,14 +81,14 @@ TEST_F(Statistics, FinishedRunIsStoredButShownOnlyAfterTheMenuIsLoadedAgain) {
     EXPECT_EQ(w.store->getInt("deaths", -1), 2);
     EXPECT_EQ(w.store->getInt("hatBlocks", -1), 2);
     EXPECT_EQ(w.store->getString("soulsCollected", ""), "1090");
-    EXPECT_EQ(shown(), (Texts{"0", "0", "0", "0", "0", "1000", "0"}));
+    EXPECT_EQ(shown(), (Texts{"0", "0", "0", "0", "0", "1,000", "0"}));
 
     w.store->setInt("highestScore", 50);
     w.load("menu", statisticsScene());
     StatManager& reloaded = w.component<StatManager>("Stats");
     reloaded.saveOnDeath(50, 0, 0, 0, 0);
     EXPECT_EQ(reloaded.highestScore, 50);
-    EXPECT_EQ(shown(), (Texts{"50", "10", "1", "2", "2", "1090", "0"}));
+    EXPECT_EQ(shown(), (Texts{"50", "10", "1", "2", "2", "1,090", "0"}));
     reloaded.saveOnDeath(51, 0, 0, 0, 0);
     EXPECT_EQ(w.store->getInt("highestScore", -1), 51);
     EXPECT_EQ(w.store->getInt("deaths", -1), 4);
@@ -99,7 +99,7 @@ TEST_F(Statistics, EveryPaymentRaisesSoulsSpentAtOnce) {
     stats.spendSoul(300);
     EXPECT_EQ(w.text("soulsSpentText"), "300");
     stats.spendSoul(1200);
-    EXPECT_EQ(w.text("soulsSpentText"), "1500");
+    EXPECT_EQ(w.text("soulsSpentText"), "1,500");
     EXPECT_EQ(w.store->getString("soulsSpent", ""), "1500");
     EXPECT_EQ(w.text("soulsCollectedText"), "0");
 }

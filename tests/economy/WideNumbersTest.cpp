@@ -55,6 +55,36 @@ TEST(WideNumbers, DecimalTextIsDigitsAndMinusOnlyAndReadsBack) {
     EXPECT_EQ(decimalText(1000000), "1000000");
 }
 
+TEST(WideNumbers, FiguresAreGroupedAndShortenedToFitTheirPlace) {
+    const struct {
+        std::int64_t value;
+        std::size_t width;
+        const char* grouped;
+        const char* fitted;
+    } cases[] = {
+        {0, 7, "0", "0"},
+        {999, 7, "999", "999"},
+        {1000, 7, "1,000", "1,000"},
+        {-1000, 7, "-1,000", "-1,000"},
+        {999999, 7, "999,999", "999,999"},
+        {-999999, 7, "-999,999", "-999K"},
+        {1000000, 7, "1,000,000", "1M"},
+        {1250000, 7, "1,250,000", "1.2M"},  // cut, not rounded: never more than is held
+        {99999999, 7, "99,999,999", "99.9M"},
+        {312500, 5, "312,500", "312K"},
+        {1000000000, 7, "1,000,000,000", "1B"},
+        {1000000000, 13, "1,000,000,000", "1,000,000,000"},
+        {kMax64, 7, "9,223,372,036,854,775,807", "9.2Qi"},
+        {kMin64, 7, "-9,223,372,036,854,775,808", "-9.2Qi"},
+        {kMax64, 3, "9,223,372,036,854,775,807", "9.2Qi"},  // the last unit is as short as it gets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(groupedText(c.value), c.grouped);
+        EXPECT_EQ(fittedText(c.value, c.width), c.fitted);
+    }
+}
+
 TEST(WideNumbers, AdditionsStopAtTheBounds) {
     EXPECT_EQ(saturatingAdd(kMax64, std::int64_t{1}), kMax64);
     EXPECT_EQ(saturatingAdd(kMax64, kMax64), kMax64);

@@ -72,6 +72,9 @@ ICONS = {
               stroke("M50 38 A19 19 0 1 1 44 18", 7) +
               f'<polygon points="36,6 56,14 42,28" fill="{INK}" stroke="{INK}" stroke-width="3" '
               'stroke-linejoin="round"/>'),
+    "EndRun": ("a white flag, given up",
+               stroke("M16 58 V8", 6) +
+               f'<path d="M19 10 C28 6 36 16 50 10 V34 C36 40 28 30 19 34 Z" fill="{INK}"/>'),
     "Back": ("an arrow pointing back", stroke("M54 32 H12 M28 14 L10 32 L28 50", 7)),
 }
 
