@@ -41,16 +41,24 @@ void HTTPManager::onFirstFrame() {
     MakeHTTPGET(setupAddress(), [this](const std::string& body) { OnSetupComplete(body); });
 }
 
-std::string HTTPManager::setupAddress() const {
-    std::string base = baseAddress;
+std::string HTTPManager::serverBase() const {
+    std::string base = baseAddress.empty() ? std::string(SIDESTRIKE_SERVER_URL) : baseAddress;
     baseAddressAsked.raise(base);
     if (base.empty()) return {};
     if (base.find("://") == std::string::npos) base = "https://" + base;
-    while (base.back() == '/')
+    while (!base.empty() && base.back() == '/')
         base.pop_back();
-    const std::string id =
-        engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr);
-    return base + kSetupPath + engine::percentEncode(id);
+    return base;
+}
+
+std::string HTTPManager::installation() const {
+    return engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr);
+}
+
+std::string HTTPManager::setupAddress() const {
+    const std::string base = serverBase();
+    if (base.empty()) return {};
+    return base + kSetupPath + engine::percentEncode(installation());
 }
 
 void HTTPManager::MakeHTTPGET(const std::string& url, Callback callback) {

@@ -19,11 +19,18 @@ public:
     static engine::Signal<std::string&> baseAddressAsked;
 
     // Scheme and host of the setup server ("https://setup.example.org"); without a scheme,
-    // https. Empty: there is no server, and every request fails.
+    // https. Empty: the build's own (SIDESTRIKE_SERVER_URL), and where that is empty too there
+    // is no server, and every request fails.
     std::string baseAddress;
 
+    // The game server's scheme and host, without a trailing "/", after the launcher's say;
+    // empty when there is none. The setup record, the run reports and the global boards all go
+    // there.
+    std::string serverBase() const;
     // The address of this device's setup record; empty when there is no server.
     std::string setupAddress() const;
+    // This installation's identifier, as the server knows it.
+    std::string installation() const;
     // A timed sequence that GETs `url` and calls `callback` with the body if the request
     // succeeds. No time limit of its own and no retry: the engine's limits end a request.
     void MakeHTTPGET(const std::string& url, Callback callback);

@@ -72,5 +72,6 @@ private:
     engine::Subscription itemFell_;
     engine::Subscription hatBlocked_;
     std::int32_t hatBlocks_ = 0;
-    bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
+    double runStarted_ = 0;  // the game clock when the current run began
+    bool runOver_ = true;    // gameOver has run for the current run (or no run has started)
 };
