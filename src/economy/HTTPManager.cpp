@@ -31,7 +31,20 @@ engine::Sequence fetch(engine::World& world, std::string url, HTTPManager::Callb
     if (request->status() == engine::HttpRequest::Status::Succeeded) callback(request->body());
 }
 
+engine::Sequence fetchAll(engine::World& world, std::string url,
+                          std::function<void(const engine::HttpRequest&)> done) {
+    const std::shared_ptr<const engine::HttpRequest> request = world.http().get(url);
+    const std::function<bool()> finished = [request] { return request->done(); };
+    co_await engine::until(finished);
+    done(*request);
+}
+
 }  // namespace
+
+void HTTPManager::fetch(const std::string& url,
+                        std::function<void(const engine::HttpRequest& request)> done) {
+    startSequence("fetch", fetchAll(world(), url, std::move(done)));
+}
 
 void HTTPManager::onCreate() {
     engine::claimNewestInstance(instance, this);
@@ -63,7 +76,7 @@ std::string HTTPManager::setupAddress() const {
 
 void HTTPManager::MakeHTTPGET(const std::string& url, Callback callback) {
     // The sequence belongs to this component, so a reply after the scene went calls nobody.
-    startSequence("MakeHTTPGET", fetch(world(), url, std::move(callback)));
+    startSequence("MakeHTTPGET", ::fetch(world(), url, std::move(callback)));
 }
 
 void HTTPManager::OnSetupComplete(const std::string& response) {

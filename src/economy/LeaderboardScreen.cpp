@@ -76,7 +76,7 @@ void LeaderboardTable::makeRows() {
     }
     // Under the last row: the empty board's line sits near the top of the rows.
     const engine::Label* model = emptyText.get();
-    rankNote_ = makeNote(world(), model, rowHeight * static_cast<float>(count) - 20, 24);
+    rankNote_ = makeNote(world(), model, rowHeight * static_cast<float>(count) - 40, 24);
 }
 
 void LeaderboardTable::fill(const std::vector<Row>& entries) {
@@ -138,48 +138,50 @@ void LeaderboardScreen::show() {
     std::string base = http ? http->serverBase() : std::string();
     say(base.empty() ? kDeviceText : kAskingText);
     open.invoke();
-    if (!base.empty()) startSequence("askServer", askServer(std::move(base), http->installation()));
+    if (!base.empty()) askServer(base, http->installation());
 }
 
-engine::Sequence LeaderboardScreen::askServer(std::string base, std::string installation) {
+void LeaderboardScreen::askServer(const std::string& base, const std::string& installation) {
+    HTTPManager* http = HTTPManager::instance.get();
     const SocialManager* social = SocialManager::instance.get();
     const std::string scoreBoard = social ? social->leaderboard_score : std::string();
-    std::vector<engine::Ref<LeaderboardTable>> waiting;
-    std::vector<std::shared_ptr<const engine::HttpRequest>> requests;
-    for (const engine::Ref<LeaderboardTable>& t : tables) {
-        LeaderboardTable* table = t.get();
-        if (!table) continue;
-        waiting.push_back(t);
-        requests.push_back(world().http().get(globalBoardAddress(
-            base, table->leaderboard == scoreBoard, installation, table->count)));
-    }
-    // Named rather than a temporary of the co_await (GCC 12, see HTTPManager).
-    const std::function<bool()> finished = [&requests] {
-        for (const auto& r : requests)
-            if (!r->done()) return false;
-        return true;
+    struct Answers {
+        std::vector<engine::Ref<LeaderboardTable>> tables;
+        std::vector<std::optional<GlobalBoard>> boards;
+        std::size_t arrived = 0;
     };
-    co_await engine::until(finished);
-    std::vector<std::optional<GlobalBoard>> boards;
-    for (const auto& r : requests)
-        boards.push_back(r->status() == engine::HttpRequest::Status::Succeeded
-                             ? readGlobalBoard(r->body())
-                             : std::nullopt);
-    // Both boards or neither: a screen half worldwide and half local would say neither.
-    const bool all = std::all_of(boards.begin(), boards.end(), [](const auto& b) { return b; });
-    if (!all) {
-        say(kNoAnswerText);
-        co_return;
+    auto answers = std::make_shared<Answers>();
+    for (const engine::Ref<LeaderboardTable>& t : tables) {
+        if (t.get()) answers->tables.push_back(t);
     }
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (LeaderboardTable* table = waiting[i].get()) table->showGlobal(*boards[i]);
+    answers->boards.resize(answers->tables.size());
+    const engine::Ref<LeaderboardScreen> self(this);
+    for (std::size_t i = 0; i < answers->tables.size(); ++i) {
+        const LeaderboardTable& table = *answers->tables[i].get();
+        const std::string address =
+            globalBoardAddress(base, table.leaderboard == scoreBoard, installation, table.count);
+        http->fetch(address, [answers, self, i](const engine::HttpRequest& request) {
+            if (request.status() == engine::HttpRequest::Status::Succeeded)
+                answers->boards[i] = readGlobalBoard(request.body());
+            if (++answers->arrived < answers->boards.size()) return;
+            LeaderboardScreen* screen = self.get();
+            if (!screen) return;
+            // Both boards or neither: a screen half worldwide and half local would say neither.
+            for (const auto& b : answers->boards) {
+                if (!b) return screen->say(kNoAnswerText);
+            }
+            for (std::size_t k = 0; k < answers->tables.size(); ++k) {
+                if (LeaderboardTable* t = answers->tables[k].get())
+                    t->showGlobal(*answers->boards[k]);
+            }
+            screen->say(kGlobalText);
+        });
     }
-    say(kGlobalText);
 }
 
 void LeaderboardScreen::say(const char* text) {
     if (!sourceNote_.get()) {
-        sourceNote_ = makeNote(world(), sourcePlace.get(), sourceOffset, 20);
+        sourceNote_ = makeNote(world(), sourcePlace.get(), sourceOffset, 18);
     }
     setLabel(sourceNote_, text);
 }

@@ -6,7 +6,6 @@
 #include "economy/GameServer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/time/Sequence.h"
 #include "platform/ui/OperationBinding.h"
 
 namespace engine {
@@ -72,7 +71,7 @@ protected:
     void onDestroy() override;
 
 private:
-    engine::Sequence askServer(std::string base, std::string installation);
+    void askServer(const std::string& base, const std::string& installation);
     void say(const char* text);
     engine::Ref<engine::Label> sourceNote_;
 };
