@@ -47,6 +47,8 @@ void Service::install(httplib::Server& http) {
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_timeout(2);
+    // Small answers go out at once rather than waiting on the client's delayed ACK (40 ms).
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(100);
     const int threads = settings_.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
