@@ -40,6 +40,9 @@ public:
             PQfinish(c_);
             throw StoreError("postgres: cannot connect: " + message);
         }
+        // The server's log is its own: PostgreSQL's notices ("already exists, skipping") stay out.
+        PQsetNoticeProcessor(
+            c_, [](void*, const char*) {}, nullptr);
         exec(kStatementTimeout);
     }
     ~Connection() { PQfinish(c_); }
