@@ -179,6 +179,16 @@ void LeaderboardScreen::askServer(const std::string& base, const std::string& in
     }
 }
 
+std::string LeaderboardTable::rankLine() const {
+    const engine::Label* l = rankNote_.get();
+    return l ? l->text : std::string();
+}
+
+std::string LeaderboardScreen::sourceLine() const {
+    const engine::Label* l = sourceNote_.get();
+    return l ? l->text : std::string();
+}
+
 void LeaderboardScreen::say(const char* text) {
     if (!sourceNote_.get()) {
         sourceNote_ = makeNote(world(), sourcePlace.get(), sourceOffset, 18);

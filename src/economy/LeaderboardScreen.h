@@ -31,6 +31,8 @@ public:
     void showGlobal(const GlobalBoard& board);
     // The rows made so far, top first; hidden ones stand for missing places.
     const std::vector<engine::Ref<engine::GameObject>>& rows() const { return rows_; }
+    // The line under the rows (the player's global rank), empty until it says something.
+    std::string rankLine() const;
 
 private:
     void makeRows();
@@ -65,6 +67,8 @@ public:
     float sourceOffset = 60;
 
     void show();
+    // What the source line says, empty before the screen first opened.
+    std::string sourceLine() const;
 
 protected:
     void onCreate() override;

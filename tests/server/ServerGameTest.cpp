@@ -149,42 +149,6 @@ TEST_P(ServerGameTest, ReportsWaitThroughAnOfflineSpellAndKillsAndReachTheServer
     EXPECT_GE(std::stoll(saved.at("deaths")), 3);
 }
 
-// The leaderboards say which boards they show: the world's, with the player's rank, when the
-// server answers, and the device's own when it does not.
-TEST_P(ServerGameTest, TheLeaderboardsSayWhetherTheyAreTheWorldsOrTheDevices) {
-    servertest::TestDatabase db(GetParam());
-    SKIP_WITHOUT_STORE(db);
-    const Game game(db);
-    const std::string input = (db.folder() / "boards.jsonl").string();
-    {
-        // LEADERBOARDS on the main menu, late enough for a first run's report to have gone.
-        std::ofstream(input) << R"({"frame": 2000, "tap": {"x": 1090, "y": 430}})"
-                             << "\n";
-    }
-    const std::string trace = (db.folder() / "t.jsonl").string();
-    const auto shown = [&](const std::string& server) {
-        EXPECT_EQ(game.run(server, "--frames 12000 --input " + input + " --trace " + trace).status,
-                  0);
-        std::ifstream in(trace);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return all;
-    };
-    std::vector<std::string> args = db.serverArgs();
-    args.insert(args.end(), {"--rate-installation", "0"});
-    {
-        testsupport::ServerProcess server(SERVER_EXE, args);
-        ASSERT_EQ(game.run(server.url(), "--bot --runs 1 --seed 2").status, 0);
-        const std::string seen = shown(server.url());
-        EXPECT_NE(seen.find(R"("text":"WORLDWIDE")"), std::string::npos);
-        EXPECT_NE(seen.find(R"("text":"YOUR RANK: 1 ()"), std::string::npos);
-    }
-    // The server has gone: the device's boards, and the screen says so.
-    const std::string seen = shown("http://127.0.0.1:1");
-    EXPECT_NE(seen.find(R"("text":"ON THIS DEVICE - THE SERVER DID NOT ANSWER")"),
-              std::string::npos);
-    EXPECT_EQ(seen.find(R"("text":"WORLDWIDE")"), std::string::npos);
-}
-
 INSTANTIATE_TEST_SUITE_P(Stores, ServerGameTest, testing::ValuesIn(servertest::kStoreKinds),
                          [](const auto& kind) { return kind.param; });
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Store.h"
+#include "StoreSql.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -112,12 +113,8 @@ TEST(SqliteStore, RanksAndTopRowsAreReadFromTheBoardsIndex) {
     db.open();
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((db.folder() / "runs.sqlite").c_str(), &raw), SQLITE_OK);
-    const char* queries[] = {
-        "SELECT player, value, day FROM best WHERE board = 'score' ORDER BY value DESC, run LIMIT "
-        "10",
-        "SELECT count(*) FROM best WHERE board = 'score' AND value > 5",
-        "SELECT count(*) FROM best WHERE board = 'score' AND value = 5 AND run < 3",
-    };
+    // The very statements the store runs, their parameters unbound.
+    const char* queries[] = {server::sql::kTop, server::sql::kAbove, server::sql::kTiedBefore};
     for (const char* q : queries) {
         std::string plan;
         sqlite3_stmt* s = nullptr;
