@@ -99,7 +99,8 @@ const char* usage() {
            "  --bot-purchases     as --bot, and buy an upgrade now and then between runs\n"
            "  --runs N            quit after N finished runs\n"
            "  --trace FILE        write one JSON line per frame about the run\n"
-           "  --setup-url URL     ask this setup server (scheme and host) for the daily setup\n"
+           "  --setup-url URL     the game server (scheme and host): the daily setup, the run\n"
+           "                      reports and the global boards\n"
            "  --verbose           also print what SDL and the system's libraries report\n"
            "  --version           print the game's version and exit\n"
            "  --help              show this and exit\n";

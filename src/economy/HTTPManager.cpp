@@ -31,7 +31,20 @@ engine::Sequence fetch(engine::World& world, std::string url, HTTPManager::Callb
     if (request->status() == engine::HttpRequest::Status::Succeeded) callback(request->body());
 }
 
+engine::Sequence fetchAll(engine::World& world, std::string url,
+                          std::function<void(const engine::HttpRequest&)> done) {
+    const std::shared_ptr<const engine::HttpRequest> request = world.http().get(url);
+    const std::function<bool()> finished = [request] { return request->done(); };
+    co_await engine::until(finished);
+    done(*request);
+}
+
 }  // namespace
+
+void HTTPManager::fetch(const std::string& url,
+                        std::function<void(const engine::HttpRequest& request)> done) {
+    startSequence("fetch", fetchAll(world(), url, std::move(done)));
+}
 
 void HTTPManager::onCreate() {
     engine::claimNewestInstance(instance, this);
@@ -41,21 +54,29 @@ void HTTPManager::onFirstFrame() {
     MakeHTTPGET(setupAddress(), [this](const std::string& body) { OnSetupComplete(body); });
 }
 
-std::string HTTPManager::setupAddress() const {
-    std::string base = baseAddress;
+std::string HTTPManager::serverBase() const {
+    std::string base = baseAddress.empty() ? std::string(SIDESTRIKE_SERVER_URL) : baseAddress;
     baseAddressAsked.raise(base);
     if (base.empty()) return {};
     if (base.find("://") == std::string::npos) base = "https://" + base;
-    while (base.back() == '/')
+    while (!base.empty() && base.back() == '/')
         base.pop_back();
-    const std::string id =
-        engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr);
-    return base + kSetupPath + engine::percentEncode(id);
+    return base;
+}
+
+std::string HTTPManager::installation() const {
+    return engine::deviceUniqueIdentifier(world().hasPrefs() ? &world().prefs() : nullptr);
+}
+
+std::string HTTPManager::setupAddress() const {
+    const std::string base = serverBase();
+    if (base.empty()) return {};
+    return base + kSetupPath + engine::percentEncode(installation());
 }
 
 void HTTPManager::MakeHTTPGET(const std::string& url, Callback callback) {
     // The sequence belongs to this component, so a reply after the scene went calls nobody.
-    startSequence("MakeHTTPGET", fetch(world(), url, std::move(callback)));
+    startSequence("MakeHTTPGET", ::fetch(world(), url, std::move(callback)));
 }
 
 void HTTPManager::OnSetupComplete(const std::string& response) {

@@ -168,6 +168,7 @@ void GameManager::newGame() {
     difficulty = Constants::endlessStartingDifficulty;
     if (HatManager::instance) HatManager::instance->newGame();
     runOver_ = false;
+    runStarted_ = world().clock().time();
     if (CameraManager::instance) CameraManager::instance->flash(kWhite, 1);
 }
 
@@ -291,7 +292,12 @@ void GameManager::gameOver() {
         show(stats->gameOverBosses, groupedText(bossesKilled));
     }
     if (UIManager::instance) UIManager::instance->openGameOverScreen();
-    if (SocialManager::instance) SocialManager::instance->reportRun(currentScore, minionsKilled);
+    if (SocialManager::instance) {
+        const RunSummary summary{
+            world().clock().time() - runStarted_, difficulty,
+            WeaponManager::instance ? WeaponManager::instance->selectedWeapon() : std::string()};
+        SocialManager::instance->reportRun(currentScore, minionsKilled, summary);
+    }
     if (MiscManager::instance) MiscManager::instance->checkRateUs();
     ++finishedRuns;
 }

@@ -76,7 +76,8 @@ private:
     engine::Subscription itemFell_;
     engine::Subscription hatBlocked_;
     std::int32_t hatBlocks_ = 0;
-    bool runOver_ = true;  // gameOver has run for the current run (or no run has started)
+    double runStarted_ = 0;  // the game clock when the current run began
+    bool runOver_ = true;    // gameOver has run for the current run (or no run has started)
     // The souls of the kills of one frame, for their shared text.
     std::int64_t frameSouls_ = 0;
     std::uint64_t frameSoulsFrame_ = 0;

@@ -41,6 +41,10 @@ inline constexpr std::string_view kAlreadyRated = "alreadyRated";
 inline constexpr std::string_view kDailyRewardLastShown = "dailyRewardLastShown";
 inline constexpr std::string_view kDailyRewardCount = "dailyRewardCount";
 
+// The finished runs' reports still to reach the game server, oldest first: a JSON array of
+// objects with "key", "score", "kills", "duration", "difficulty" and "weapon".
+inline constexpr std::string_view kScoreQueue = "scoreQueue";
+
 // The names of the weapon and the hat the player has chosen.
 inline constexpr std::string_view kSelectedWeapon = "selectedWeapon";
 inline constexpr std::string_view kSelectedHat = "selectedHat";

@@ -38,7 +38,9 @@ const CurlLibrary* load() {
                      find(handle, "curl_easy_init", lib.easy_init) &&
                      find(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
                      find(handle, "curl_easy_setopt", lib.easy_setopt) &&
-                     find(handle, "curl_easy_getinfo", lib.easy_getinfo);
+                     find(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
+                     find(handle, "curl_slist_append", lib.slist_append) &&
+                     find(handle, "curl_slist_free_all", lib.slist_free_all);
     if (!all) {
         warn("HttpClient",
              std::string(kSoname) + " lacks a function the game calls; web requests fail");

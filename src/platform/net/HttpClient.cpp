@@ -20,6 +20,8 @@ struct HttpClient::Transfer {
     std::string body;
     std::size_t cap = 0;
     bool overflowed = false;
+    std::string sent;               // a POST's body, kept until the transfer ends
+    curl_slist* headers = nullptr;  // freed with the transfer
 
     // Anything past the cap ends the transfer: returning less than was given aborts it.
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
@@ -42,12 +44,22 @@ HttpClient::~HttpClient() {
     for (auto& t : transfers_) {
         curl->multi_remove_handle(multiOf(multi_), t->easy);
         curl->easy_cleanup(t->easy);
+        if (t->headers) curl->slist_free_all(t->headers);
         t->request->status_ = HttpRequest::Status::Failed;
     }
     if (multi_) curl->multi_cleanup(multiOf(multi_));
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
+    return start(url, nullptr);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::postJson(const std::string& url, std::string body) {
+    return start(url, &body);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url,
+                                                     const std::string* postBody) {
     auto request = std::make_shared<HttpRequest>();
     const bool https = url.starts_with("https://");
     if (!https && !url.starts_with("http://")) {
@@ -66,7 +78,19 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     transfer->request = request;
     transfer->cap = limits_.maxBodyBytes;
     curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (postBody) {
+        transfer->sent = *postBody;
+        transfer->headers = curl->slist_append(nullptr, "Content-Type: application/json");
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->sent.c_str());
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(transfer->sent.size()));
+        // A redirected POST must not turn into a GET of somewhere else.
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    }
     curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -74,7 +98,6 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     curl->easy_setopt(easy, CURLOPT_TIMEOUT, limits_.totalSeconds);
     curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                       static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl->easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Once on https, a redirect to plain http would hand the reply to anyone on the way.
@@ -85,6 +108,7 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
         curl->easy_setopt(easy, CURLOPT_CAINFO, limits_.extraCertificates.c_str());
     if (curl->multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
         curl->easy_cleanup(easy);
+        if (transfer->headers) curl->slist_free_all(transfer->headers);
         refused_.push_back(request);
         return request;
     }
@@ -97,6 +121,8 @@ void HttpClient::finish(Transfer& t, bool succeeded) {
     curl->multi_remove_handle(multiOf(multi_), t.easy);
     curl->easy_cleanup(t.easy);
     t.easy = nullptr;
+    if (t.headers) curl->slist_free_all(t.headers);
+    t.headers = nullptr;
     if (succeeded) {
         t.request->body_ = std::move(t.body);
         t.request->status_ = HttpRequest::Status::Succeeded;
@@ -126,6 +152,7 @@ void HttpClient::poll() {
         Transfer& t = **found;
         long status = 0;
         curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        t.request->httpStatus_ = status;
         const bool ok =
             message->data.result == CURLE_OK && !t.overflowed && status >= 200 && status < 300;
         finish(t, ok);

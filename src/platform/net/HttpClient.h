@@ -17,7 +17,7 @@ struct HttpLimits {
     std::string extraCertificates;
 };
 
-// One GET, shared by the client and whoever asked for it. Its status changes only inside
+// One request, shared by the client and whoever asked for it. Its status changes only inside
 // HttpClient::poll, so it holds still for the rest of a frame.
 class HttpRequest {
 public:
@@ -27,15 +27,19 @@ public:
     bool done() const { return status_ != Status::Pending; }
     // The whole body once the request succeeded; empty before and after a failure.
     const std::string& body() const { return body_; }
+    // The server's status code once it answered (a failed request may have one: 404, 503), 0
+    // while pending and when no server answered.
+    long httpStatus() const { return httpStatus_; }
 
 private:
     friend class HttpClient;
     Status status_ = Status::Pending;
     std::string body_;
+    long httpStatus_ = 0;
 };
 
-// HTTP GETs that run beside the frame: each frame the engine polls the client once, which moves
-// every transfer as far as it can go without waiting. https certificates and host names are
+// HTTP GETs and POSTs that run beside the frame: each frame the engine polls the client once, which
+// moves every transfer as far as it can go without waiting. https certificates and host names are
 // verified; a redirect may not leave https; only a 2xx status succeeds. A request nobody holds
 // any more is abandoned at the next poll.
 class HttpClient {
@@ -52,12 +56,15 @@ public:
     // Starts a GET of `url` (http or https). A request that cannot start (an empty or
     // malformed address, another scheme) fails at the next poll.
     std::shared_ptr<const HttpRequest> get(const std::string& url);
+    // The same for a POST of `body` as JSON (application/json).
+    std::shared_ptr<const HttpRequest> postJson(const std::string& url, std::string body);
     // Moves every transfer on without blocking and settles the finished ones.
     void poll();
     std::size_t pending() const { return transfers_.size(); }
 
 private:
     struct Transfer;
+    std::shared_ptr<const HttpRequest> start(const std::string& url, const std::string* postBody);
     void finish(Transfer& transfer, bool succeeded);
 
     HttpLimits limits_;

@@ -18,6 +18,8 @@ struct HttpClient::Transfer {
     bool ended = false;
     bool succeeded = false;
     bool overflowed = false;
+    long status = 0;
+    std::string sent;  // a POST's body, read by the fetch until it ends
 
     static Transfer* of(emscripten_fetch_t* f) { return static_cast<Transfer*>(f->userData); }
 
@@ -26,11 +28,15 @@ struct HttpClient::Transfer {
     static void onSuccess(emscripten_fetch_t* f) {
         if (Transfer* t = of(f)) {
             t->ended = true;
+            t->status = f->status;
             t->succeeded = f->status >= 200 && f->status < 300;
         }
     }
     static void onError(emscripten_fetch_t* f) {
-        if (Transfer* t = of(f)) t->ended = true;
+        if (Transfer* t = of(f)) {
+            t->ended = true;
+            t->status = f->status;
+        }
     }
     static void onProgress(emscripten_fetch_t* f) {
         Transfer* t = of(f);
@@ -54,6 +60,16 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
+    return start(url, nullptr);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::postJson(const std::string& url, std::string body) {
+    return start(url, &body);
+}
+
+std::shared_ptr<const HttpRequest> HttpClient::start(const std::string& url,
+                                                     const std::string* postBody) {
+    static const char* const kJsonHeaders[] = {"Content-Type", "application/json", nullptr};
     auto request = std::make_shared<HttpRequest>();
     if (!url.starts_with("https://") && !url.starts_with("http://")) {
         refused_.push_back(request);
@@ -64,7 +80,13 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
     transfer->cap = limits_.maxBodyBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, postBody ? "POST" : "GET");
+    if (postBody) {
+        transfer->sent = *postBody;
+        attr.requestData = transfer->sent.data();
+        attr.requestDataSize = transfer->sent.size();
+        attr.requestHeaders = kJsonHeaders;
+    }
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(limits_.totalSeconds) * 1000;
     attr.userData = transfer.get();
@@ -81,6 +103,7 @@ std::shared_ptr<const HttpRequest> HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::finish(Transfer& t, bool succeeded) {
+    if (!t.request->done()) t.request->httpStatus_ = t.status;
     if (t.request->done()) {
         // Already failed while the fetch ran on (abandoned, or past the cap).
     } else if (succeeded && t.fetch->numBytes <= t.cap) {
