@@ -73,6 +73,7 @@ void AudioSystem::renderRefilling(std::span<float> interleavedStereo) {
 }
 
 void AudioSystem::advance(double realSeconds) {
+    lastFrames_ = 0;
     if (device_) refill();  // a playback device mixes on its own, from what is queued by now
     if (!device_ || !device_->isLoopback() || !(realSeconds > 0)) return;
     owedFrames_ += std::min(realSeconds, Clock::kMaxFrameTime) * rate();
