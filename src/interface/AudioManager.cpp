@@ -256,8 +256,9 @@ void AudioManager::playSpiderDeath() {
     play(effect1Source.get(), spiderClips.back(), "effect1Source");
 }
 
+// The music follows the rule whatever the effects' switch says: sound switched off during a pause
+// must not leave the music at the pause's pitch, silent for good while its own switch shows on.
 void AudioManager::onFrame() {
-    if (!soundOn) return;
     float music = 1, effects = 1;
     switch (pitchRule_) {
         case PitchRule::BossFight:
@@ -270,6 +271,7 @@ void AudioManager::onFrame() {
             break;
     }
     if (engine::AudioSource* m = soundtrackSource.get()) m->setPitch(music);
+    if (!soundOn) return;
     for (engine::Ref<engine::AudioSource>* s :
          {&hitSource, &swingSource, &effect1Source, &effect2Source}) {
         if (engine::AudioSource* source = s->get()) source->setPitch(effects);

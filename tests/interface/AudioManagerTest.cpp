@@ -160,7 +160,8 @@ TEST(AudioManager, PitchFollowsTheBossFightAndThePauseButNeverTheInterface) {
     a.toggleSound();
     w.world().clock().setTimeScale(0.6f);
     w.run(0.1);
-    EXPECT_FLOAT_EQ(w.music().pitch, 0.0001f) << "with sound off no pitch changes";
+    EXPECT_FLOAT_EQ(a.hitSource->pitch, 0.0001f) << "with sound off the effects keep theirs";
+    EXPECT_FLOAT_EQ(w.music().pitch, 0.6f) << "the music follows the game's speed all the same";
 }
 
 }  // namespace
