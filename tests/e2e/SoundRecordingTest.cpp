@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "events/GameEvents.h"
 #include "interface/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
@@ -191,6 +192,49 @@ TEST(SoundRecording, APowerHeavyFightNeverGoesOverFullScale) {
             listening::peak(run.sound.stereo), over, run.framesLimited, run.frameStarts.size(),
             listening::decibels(run.lowestGain));
         EXPECT_LE(listening::peak(run.sound.stereo), 1.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The menus' cues over the menu's music, measured as the fight's are: one launch with the
+// effects alone, one with the music alone, each cue raised at the same frame of both.
+TEST(SoundRecording, TheMenusCuesStandAboveTheMenuMusic) {
+    struct Cue {
+        const char* name;
+        void (*raise)();
+    };
+    const Cue cues[] = {
+        {"purchase", [] { GameEvents::upgradeBought.raise(); }},
+        {"refused", [] { GameEvents::upgradeRefused.raise(); }},
+        {"reward", [] { GameEvents::dailyRewardCredited.raise(1000); }},
+        {"bestScore", [] { GameEvents::newBestScore.raise(120); }},
+    };
+    constexpr int kSettled = 240, kApart = 90;
+    const auto record = [&](bool effects) {
+        Device phone;
+        GameSession s(phone, 1, SIDESTRIKE_SOURCE_CONTENT, [&](engine::Prefs& p) {
+            p.setInt(storedkeys::kSoundOn, effects ? 1 : 0);
+            p.setInt(storedkeys::kMusicOn, effects ? 0 : 1);
+        });
+        s.frames(kSettled);
+        Recording r;
+        for (const Cue& c : cues) {
+            c.raise();
+            const Recording heard = listen(s, kApart);
+            r.stereo.insert(r.stereo.end(), heard.stereo.begin(), heard.stereo.end());
+        }
+        return r;
+    };
+    const Recording effects = record(true), music = record(false);
+    for (std::size_t i = 0; i < std::size(cues); ++i) {
+        const std::size_t from = i * kApart * Recording::kRate / 60, length = Recording::kRate / 4;
+        const double margin = listening::decibels(listening::rms(effects.mono(from, length)) /
+                                                  listening::rms(music.mono(from, length)));
+        std::printf("%-10s %+5.1f dB over the menu's music\n", cues[i].name, margin);
+        EXPECT_GE(margin, 3.0) << cues[i].name;
     }
 }
 
