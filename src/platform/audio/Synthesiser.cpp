@@ -53,7 +53,7 @@ constexpr std::size_t kFilterStride = 16;
 // of its harmonics up to `harmonics`, so that none lies above half the rate.
 constexpr std::size_t kTableSize = 2048;
 
-std::vector<double> bandLimited(Waveform w, double duty, int harmonics) {
+std::vector<float> bandLimited(Waveform w, double duty, int harmonics) {
     std::vector<double> table(kTableSize + 1, 0.0);
     if (w == Waveform::Square) {
         for (double& v : table)
@@ -76,7 +76,7 @@ std::vector<double> bandLimited(Waveform w, double duty, int harmonics) {
                 weight = -8 / (std::numbers::pi * std::numbers::pi * kd * kd);
                 break;
             default:
-                return table;
+                return {};
         }
         // The cosine turned a step at a time: as exact as asking for it, at a fraction of the cost.
         const double step = 2 * std::numbers::pi * kd / kTableSize;
@@ -89,23 +89,24 @@ std::vector<double> bandLimited(Waveform w, double duty, int harmonics) {
             x = nx;
         }
     }
-    return table;
+    return {table.begin(), table.end()};
 }
 
 // The tables are shared by every sound that needs one: a song's notes would otherwise make the
-// same few hundreds of times. The harmonics are counted down to a quarter of an octave's steps,
-// which keeps the tables few (and every harmonic below half the rate still).
-const std::vector<double>& sharedTable(Waveform w, double duty, int harmonics) {
-    const int steps = static_cast<int>(std::floor(4 * std::log2(std::max(harmonics, 1))));
-    const int kept = std::max(1, static_cast<int>(std::pow(2.0, steps / 4.0)));
-    static std::map<std::tuple<Waveform, double, int>, std::vector<double>> made;
+// same few hundreds of times. The harmonics are counted down to half an octave's steps, which
+// keeps the tables few (some 8 KiB each, a hundred or so for all the game's sounds) and every
+// harmonic below half the rate still.
+const std::vector<float>& sharedTable(Waveform w, double duty, int harmonics) {
+    const int steps = static_cast<int>(std::floor(2 * std::log2(std::max(harmonics, 1))));
+    const int kept = std::max(1, static_cast<int>(std::pow(2.0, steps / 2.0)));
+    static std::map<std::tuple<Waveform, double, int>, std::vector<float>> made;
     const auto key = std::make_tuple(w, w == Waveform::Square ? duty : 0.0, kept);
     auto it = made.find(key);
     if (it == made.end()) it = made.emplace(key, bandLimited(w, duty, kept)).first;
     return it->second;
 }
 
-double read(const std::vector<double>& table, double phase) {
+double read(const std::vector<float>& table, double phase) {
     const double at = phase * kTableSize;
     const auto i = static_cast<std::size_t>(at);
     const double frac = at - static_cast<double>(i);
@@ -134,13 +135,13 @@ Pcm synthesise(const SoundRecipe& r) {
         // Spread apart from the start, so that the voices do not sum to a click.
         phase[static_cast<std::size_t>(v)] = static_cast<double>(v) / voices;
     }
-    static const std::vector<double> kNone;
-    const std::vector<double>* shape = &kNone;
+    static const std::vector<float> kNone;
+    const std::vector<float>* shape = &kNone;
     if (r.wave != Waveform::Sine && r.wave != Waveform::Noise && r.hasFreq) {
         const double highest = std::max(r.freq.from, r.freq.to) * std::pow(2.0, r.detune / 2400);
         shape = &sharedTable(r.wave, r.duty, static_cast<int>(r.rate / 2 / highest));
     }
-    const std::vector<double>& table = *shape;
+    const std::vector<float>& table = *shape;
     Glider freq(r.freq, r.length, dt), lowCut(r.lowpass, r.length, dt),
         highCut(r.highpass, r.length, dt);
     double lowShare = 0, highShare = 0;
