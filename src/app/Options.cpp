@@ -99,6 +99,8 @@ const char* usage() {
            "  --bot-purchases     as --bot, and buy an upgrade now and then between runs\n"
            "  --runs N            quit after N finished runs\n"
            "  --trace FILE        write one JSON line per frame about the run\n"
+           "  --record-audio FILE write a headless run's sound as a WAV file (stereo, 32-bit "
+           "float, 48000 Hz)\n"
            "  --setup-url URL     the game server (scheme and host): the daily setup, the run\n"
            "                      reports and the global boards\n"
            "  --verbose           also print what SDL and the system's libraries report\n"
@@ -155,6 +157,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             (a == "--frames" ? o.frames : a == "--seed" ? o.seed : o.runs) = n;
         } else if (a == "--trace") {
             if (!value(o.traceFile) || !nonEmpty(a, o.traceFile, error)) return std::nullopt;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudioFile) || !nonEmpty(a, o.recordAudioFile, error))
+                return std::nullopt;
         } else if (a == "--setup-url") {
             if (!value(v)) return std::nullopt;
             o.setupUrl = v;

@@ -25,6 +25,7 @@ struct Options {
     bool botPurchases = false;
     std::optional<std::uint64_t> runs;  // quit after this many finished runs
     std::string traceFile;
+    std::string recordAudioFile;          // a headless run's mix, as a WAV file
     std::optional<std::string> setupUrl;  // the setup server, over the scene's own
     bool help = false;
     bool version = false;
@@ -34,7 +35,7 @@ struct Options {
 
 // Parses argv; on a bad flag or value returns nothing and sets `error`. An --input that is not a
 // regular file of at most engine::InputScript::kLargestFile bytes, a --content that is not a
-// folder, and an empty --trace, --content, --screenshot or --prefs are bad values.
+// folder, and an empty --trace, --record-audio, --content, --screenshot or --prefs are bad values.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usage();
 // The game's version, as the build names it ("0.1.0").

@@ -11,6 +11,8 @@
 #include "app/ContentCheck.h"
 #include "economy/HTTPManager.h"
 #include "match/GameManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
 #include "platform/engine/MessageBox.h"
@@ -172,6 +174,20 @@ int Session::setUp(const char* argv0) {
             return 1;
         }
     }
+    if (!options.recordAudioFile.empty()) {
+        if (window_) {
+            engine::warn("main",
+                         "--record-audio records headless runs; this one plays its "
+                         "sound to the sound card");
+        } else {
+            recording_ = std::make_unique<engine::WavWriter>(options.recordAudioFile,
+                                                             engine::AudioDevice::kLoopbackRate);
+            if (!recording_->ok()) {
+                engine::warn("main", "cannot write the recording to " + options.recordAudioFile);
+                return 1;
+            }
+        }
+    }
     if (options.bot) bot_.emplace(settings.seed);
     if (options.botPurchases) purchases_.emplace(settings.seed);
 
@@ -205,6 +221,8 @@ void Session::step(bool measured) {
     else
         engine_->step();
     if (trace_) trace_->record(world);
+    // What the loopback device mixed for the frame, which a sound card would have played.
+    if (recording_) recording_->write(world.audio().lastMix());
 }
 
 bool Session::frame() {
@@ -243,6 +261,10 @@ int Session::finish() {
     const bool pictureSaved = saveScreenshot(engine_->world(), options_.screenshotFile);
     if (trace_ && !trace_->finish()) {
         engine::warn("main", "could not write the whole trace to " + options_.traceFile);
+        return 1;
+    }
+    if (recording_ && !recording_->finish()) {
+        engine::warn("main", "could not write the whole recording to " + options_.recordAudioFile);
         return 1;
     }
     return pictureSaved ? 0 : 1;

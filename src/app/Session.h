@@ -8,6 +8,7 @@
 #include "app/BotPurchases.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Signal.h"
 #include "platform/engine/Engine.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::InputScript script_;
     std::unique_ptr<Trace> trace_;
+    std::unique_ptr<engine::WavWriter> recording_;
     std::optional<Bot> bot_;
     std::optional<BotPurchases> purchases_;
     int runsAtStart_ = 0;

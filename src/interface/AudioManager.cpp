@@ -1,5 +1,8 @@
 #include "interface/AudioManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "events/GameEvents.h"
 #include "interface/Toggler.h"
 #include "platform/animation/Animator.h"
@@ -34,6 +37,11 @@ const auto registration = engine::registerComponent<AudioManager>("AudioManager"
                               .field("slowClip", &AM::slowClip)
                               .field("spiderClips", &AM::spiderClips)
                               .field("gruntClips", &AM::gruntClips)
+                              .field("emptyHitClip", &AM::emptyHitClip)
+                              .field("purchaseClip", &AM::purchaseClip)
+                              .field("refusedClip", &AM::refusedClip)
+                              .field("rewardClip", &AM::rewardClip)
+                              .field("bestScoreClip", &AM::bestScoreClip)
                               .field("hitSource", &AM::hitSource)
                               .field("swingSource", &AM::swingSource)
                               .field("soundtrackSource", &AM::soundtrackSource)
@@ -54,7 +62,11 @@ const auto registration = engine::registerComponent<AudioManager>("AudioManager"
                               .operation("playDrain", &AM::playDrain)
                               .operation("playSlow", &AM::playSlow)
                               .operation("playSpiderSound", &AM::playSpiderSound)
-                              .operation("playSpiderDeath", &AM::playSpiderDeath);
+                              .operation("playSpiderDeath", &AM::playSpiderDeath)
+                              .operation("playPurchase", &AM::playPurchase)
+                              .operation("playRefused", &AM::playRefused)
+                              .operation("playReward", &AM::playReward)
+                              .operation("playBestScore", &AM::playBestScore);
 
 constexpr std::size_t kKeptStarts = 16;
 
@@ -83,6 +95,10 @@ void AudioManager::onCreate() {
     engine::claimNewestInstance(instance, this);
     gameState_ = GameEvents::stateChanged.connect(
         [this](GameState state) { pitchRule_ = pitchRuleOf(state); });
+    upgradeBought_ = GameEvents::upgradeBought.connect([this] { playPurchase(); });
+    upgradeRefused_ = GameEvents::upgradeRefused.connect([this] { playRefused(); });
+    dailyReward_ = GameEvents::dailyRewardCredited.connect([this](std::int64_t) { playReward(); });
+    bestScore_ = GameEvents::newBestScore.connect([this](std::int32_t) { playBestScore(); });
     initialize();
 }
 
@@ -207,6 +223,24 @@ void AudioManager::playHitSound() {
     play(hitSource.get(), weaponClip(false), "hitSource");
 }
 
+void AudioManager::holdHitSound() {
+    if (!soundOn) return;
+    // Picked now, where playHitSound would pick it, so that the game's random numbers are drawn
+    // in the same order whatever the blow meets.
+    heldHit_ = weaponClip(false);
+    hitHeld_ = true;
+}
+
+void AudioManager::strikeLanded() {
+    if (!std::exchange(hitHeld_, false)) return;
+    play(hitSource.get(), heldHit_, "hitSource");
+}
+
+void AudioManager::strikeMissed() {
+    if (!std::exchange(hitHeld_, false)) return;
+    play(hitSource.get(), emptyHitClip, "hitSource");
+}
+
 std::shared_ptr<engine::SoundClip> AudioManager::weaponClip(bool swing) const {
     std::shared_ptr<engine::SoundClip> clip;
     weaponClipAsked.raise(swing, clip);
@@ -224,16 +258,21 @@ void AudioManager::playStarting() {
 
 void AudioManager::playEnding() {
     play(effect1Source.get(), endingClip, "effect1Source");
+    duckMusic(kDuckDeath);
 }
 
 // The two power sounds are crossed on purpose: a block plays the clip named for lightning and
 // lightning the one named for the shield; the clips are authored with that in mind.
 void AudioManager::playShield() {
     play(effect1Source.get(), lightningClip, "effect1Source");
+    duckMusic(kDuckHold);
 }
 
+// Lightning comes with a berserk chain and with a block's strike back, the two big moments of
+// the powers: the music makes room for it.
 void AudioManager::playLightning() {
     play(effect2Source.get(), shieldClip, "effect2Source");
+    duckMusic(kDuckHold);
 }
 
 void AudioManager::playDrain() {
@@ -256,8 +295,47 @@ void AudioManager::playSpiderDeath() {
     play(effect1Source.get(), spiderClips.back(), "effect1Source");
 }
 
-void AudioManager::onFrame() {
+// The music follows the rule whatever the effects' switch says: sound switched off during a pause
+// must not leave the music at the pause's pitch, silent for good while its own switch shows on.
+void AudioManager::playPurchase() {
+    play(audioSource.get(), purchaseClip, "audioSource");
+}
+
+void AudioManager::playRefused() {
+    play(audioSource.get(), refusedClip, "audioSource");
+}
+
+// The reward and the best score come with the menus and the game-over screen, where the effect
+// sources follow the pitch rule at the normal speed.
+void AudioManager::playReward() {
+    play(effect1Source.get(), rewardClip, "effect1Source");
+}
+
+void AudioManager::playBestScore() {
+    play(effect2Source.get(), bestScoreClip, "effect2Source");
+}
+
+void AudioManager::duckMusic(double seconds) {
     if (!soundOn) return;
+    duckUntil_ = std::max(duckUntil_, world().clock().realTime() + seconds);
+}
+
+// In real time, so that a pause does not hold the music down.
+void AudioManager::followDuck() {
+    const engine::Clock& clock = world().clock();
+    const bool held = clock.realTime() < duckUntil_;
+    const auto dt = static_cast<float>(clock.unscaledDeltaTime());
+    const float target = held ? kDucked : 1.0f;
+    const float span = 1.0f - kDucked;
+    if (duck_ > target)
+        duck_ = std::max(target, duck_ - span * dt / static_cast<float>(kDuckAttack));
+    else
+        duck_ = std::min(target, duck_ + span * dt / static_cast<float>(kDuckRelease));
+    if (engine::AudioSource* m = soundtrackSource.get(); m && m->duck != duck_) m->setDuck(duck_);
+}
+
+void AudioManager::onFrame() {
+    followDuck();
     float music = 1, effects = 1;
     switch (pitchRule_) {
         case PitchRule::BossFight:
@@ -270,6 +348,7 @@ void AudioManager::onFrame() {
             break;
     }
     if (engine::AudioSource* m = soundtrackSource.get()) m->setPitch(music);
+    if (!soundOn) return;
     for (engine::Ref<engine::AudioSource>* s :
          {&hitSource, &swingSource, &effect1Source, &effect2Source}) {
         if (engine::AudioSource* source = s->get()) source->setPitch(effects);

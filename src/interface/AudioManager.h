@@ -55,6 +55,13 @@ public:
     std::shared_ptr<engine::SoundClip> slowClip;
     std::vector<std::shared_ptr<engine::SoundClip>> spiderClips;  // the last one is its death cry
     std::vector<std::shared_ptr<engine::SoundClip>> gruntClips;
+    // Cues of the shop and the menus: an upgrade bought, one refused for want of souls, the
+    // day's reward credited, a run's score that beat the best.
+    std::shared_ptr<engine::SoundClip> emptyHitClip;
+    std::shared_ptr<engine::SoundClip> purchaseClip;
+    std::shared_ptr<engine::SoundClip> refusedClip;
+    std::shared_ptr<engine::SoundClip> rewardClip;
+    std::shared_ptr<engine::SoundClip> bestScoreClip;
     engine::Ref<engine::AudioSource> hitSource;
     engine::Ref<engine::AudioSource> swingSource;
     engine::Ref<engine::AudioSource> soundtrackSource;
@@ -72,6 +79,12 @@ public:
     void playScrollSound();
     void playSwingSound();
     void playHitSound();
+    // The hit moment of a strike that has not met anyone yet: the weapon's hit sound is picked
+    // now and waits for the end of the dash. Landed, it plays; missed, a light whiff plays in
+    // its place, so that a kill never sounds like a strike at nothing.
+    void holdHitSound();
+    void strikeLanded();
+    void strikeMissed();
     void playGruntSound();
     void playStarting();
     void playEnding();
@@ -81,6 +94,19 @@ public:
     void playSlow();
     void playSpiderSound();
     void playSpiderDeath();
+    void playPurchase();
+    void playRefused();
+    void playReward();
+    void playBestScore();
+
+    // How far the music is lowered under a big moment (a block, a berserk chain, the death),
+    // and for how long, in real seconds, before it rises back over kDuckRelease.
+    static constexpr float kDucked = 0.35f;  // about -9 dB
+    static constexpr double kDuckHold = 0.7;
+    static constexpr double kDuckDeath = 2.0;
+    static constexpr double kDuckAttack = 0.03;
+    static constexpr double kDuckRelease = 0.6;
+    float musicDuck() const { return duck_; }
 
     engine::AudioSource* interfaceSource() const;
 
@@ -107,10 +133,20 @@ private:
     std::shared_ptr<engine::SoundClip> trackNamed(const std::string& name) const;
 
     std::shared_ptr<engine::SoundClip> weaponClip(bool swing) const;
+    void duckMusic(double seconds);
+    void followDuck();
 
     engine::Ref<engine::AudioSource> audioSource;
     PitchRule pitchRule_ = PitchRule::FollowTime;
     engine::Subscription gameState_;
+    engine::Subscription upgradeBought_;
+    engine::Subscription upgradeRefused_;
+    engine::Subscription dailyReward_;
+    engine::Subscription bestScore_;
+    std::shared_ptr<engine::SoundClip> heldHit_;
+    bool hitHeld_ = false;
+    float duck_ = 1;
+    double duckUntil_ = -1;  // real time
 };
 
 // Turns a switch widget's object to show its state before its first clip has run.

@@ -100,6 +100,7 @@ void PlayerRole::recoverAfterHit() {
     // A kill during a dash ends its chance of missing: the stopper it reaches next is no miss.
     if (playerState_ == PlayerState::Running) dashHasKilled = true;
     playerState_ = PlayerState::RecoveringAfterHit;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->strikeLanded();
 }
 
 void PlayerRole::attacked() {
@@ -231,6 +232,7 @@ void PlayerRole::arriveAtStopper() {
         return;
     }
     if (GameManager::instance) GameManager::instance->missed();
+    if (AudioManager* audio = AudioManager::instance.get()) audio->strikeMissed();
     if (playerState_ == PlayerState::Dying) return;
     if (engine::Animator* a = self_.anim.get()) a->play("special_stagger");
     if (WeaponManager::instance) WeaponManager::instance->clearEffects();
@@ -294,7 +296,14 @@ void PlayerRole::updatePlaybackAndRecovery() {
 
 void PlayerRole::animHit() {
     self_.state_ = ActionCode::BlowLanded;
-    if (AudioManager::instance) AudioManager::instance->playHitSound();
+    // A blow that has already killed sounds at once; one still on its way sounds when the dash
+    // ends, as the kill or as a strike at nothing.
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (playerState_ == PlayerState::RecoveringAfterHit)
+            audio->playHitSound();
+        else
+            audio->holdHitSound();
+    }
     if (WeaponManager* weapons = WeaponManager::instance.get()) {
         const ItemFight fight = playerFight();
         weapons->hitMoment(fight);

@@ -32,6 +32,8 @@ TEST(FightFrames, ASteadyFrameOfTheLargestWaveWithThePlayerDashingAllocatesNothi
     for (int i = 0; i < 64; ++i) {
         AudioManager::instance->playSwingSound();
         AudioManager::instance->playHitSound();
+        AudioManager::instance->holdHitSound();
+        AudioManager::instance->strikeMissed();
     }
     // Each move's effect is worked out on its first dash and kept; a move the warm-up did not
     // happen to pick would otherwise be worked out while counted.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,7 @@ TEST_F(Headless, RefusesBadFlagsAndBadScriptsWithAMessage) {
         {"--headless --input " + (dir / "huge.jsonl").string(), 2,
          "--input names a file larger than an input script may be (64 MiB)"},
         {"--headless --trace \"\"", 2, "--trace needs a name, not an empty one"},
+        {"--headless --record-audio \"\"", 2, "--record-audio needs a name, not an empty one"},
         {"--headless --content \"\"", 2, "--content needs a name, not an empty one"},
         {"--headless --screenshot \"\"", 2, "--screenshot needs a name, not an empty one"},
         {"--headless --content " + (dir / "nowhere").string(), 2, "--content names no folder"},
@@ -167,6 +169,36 @@ TEST_F(Headless, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("could not write the whole trace to /dev/full"), std::string::npos)
         << r.output;
+}
+
+// A recording holds every frame's mix: 48000 stereo float frames a second of the run, under a
+// header that says so; one that cannot be written (a full disk) fails the run.
+TEST_F(Headless, RecordsTheRunsSoundAsAWavFile) {
+    const fs::path wav = dir / "run.wav";
+    const Result r = run("--headless --frames 120 --record-audio " + wav.string() + " " + prefs());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(wav, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(20) & 0xFFFF, 3u) << "floating point";
+    EXPECT_EQ(u32(24), 48000u);
+    EXPECT_EQ(u32(40), bytes.size() - 44);
+    // Two seconds of frames at 60 a second, give or take the frame the device opened in.
+    EXPECT_NEAR(static_cast<double>(u32(40)) / 8 / 48000, 2.0, 0.05);
+
+    if (fs::exists("/dev/full")) {
+        const Result full = run("--headless --frames 30 --record-audio /dev/full " + prefs());
+        EXPECT_EQ(full.status, 1) << full.output;
+        EXPECT_NE(full.output.find("could not write the whole recording"), std::string::npos)
+            << full.output;
+    }
 }
 
 // A picture asked for and not made is a failed run, whether its folder is missing or its disk is

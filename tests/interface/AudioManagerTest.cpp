@@ -74,6 +74,75 @@ TEST(AudioManager, EachEffectPlaysOnItsSourceWithTheShieldAndLightningCrossed) {
     EXPECT_EQ(clipName(*a.interfaceSource()), "scroll");
 }
 
+// The shop's, the reward's and the best score's cues come with the events the game raises.
+TEST(AudioManager, TheShopTheRewardAndABestScoreHaveTheirCues) {
+    PresentationWorld w;
+    AudioManager& a = w.audio();
+    GameEvents::upgradeBought.raise();
+    EXPECT_EQ(clipName(*a.interfaceSource()), "purchase");
+    GameEvents::upgradeRefused.raise();
+    EXPECT_EQ(clipName(*a.interfaceSource()), "refused");
+    GameEvents::dailyRewardCredited.raise(1000);
+    EXPECT_EQ(clipName(*a.effect1Source), "reward");
+    GameEvents::newBestScore.raise(50);
+    EXPECT_EQ(clipName(*a.effect2Source), "bestScore");
+
+    a.toggleSound();
+    const std::uint64_t before = a.starts;
+    GameEvents::upgradeBought.raise();
+    GameEvents::newBestScore.raise(60);
+    EXPECT_EQ(a.starts, before) << "nothing with sound off";
+}
+
+// A blow picks its sound at its hit moment and plays it once the dash has met someone; a dash
+// that ends at nothing gets a whiff instead, and a dash that neither lands nor misses none.
+TEST(AudioManager, AHeldBlowSoundsAsTheKillOrAsAStrikeAtNothing) {
+    PresentationWorld w;
+    AudioManager& a = w.audio();
+    std::shared_ptr<engine::SoundClip> weapons = a.drainClip;
+    const engine::Subscription answer = AudioManager::weaponClipAsked.connect(
+        [&](bool, std::shared_ptr<engine::SoundClip>& clip) { clip = weapons; });
+    std::uint64_t before = a.starts;
+    a.holdHitSound();
+    EXPECT_EQ(a.starts, before) << "nothing yet";
+    a.strikeLanded();
+    EXPECT_EQ(clipName(*a.hitSource), "drain");
+    a.strikeLanded();
+    EXPECT_EQ(w.startsOn("hitSource", before), 1) << "once";
+
+    before = a.starts;
+    a.holdHitSound();
+    a.strikeMissed();
+    EXPECT_EQ(clipName(*a.hitSource), "emptyHit");
+    a.strikeMissed();
+    a.strikeLanded();
+    EXPECT_EQ(w.startsOn("hitSource", before), 1);
+}
+
+// The music makes room under a block, a lightning strike and the death, for a moment of real
+// time (a pause does not hold it down), and comes back up; its volume, which the fades own,
+// is left alone.
+TEST(AudioManager, TheMusicIsDuckedUnderTheBigMoments) {
+    PresentationWorld w;
+    settleOnMenu(w);
+    AudioManager& a = w.audio();
+    for (const auto big :
+         {&AudioManager::playShield, &AudioManager::playLightning, &AudioManager::playEnding}) {
+        (a.*big)();
+        w.run(0.1);
+        EXPECT_FLOAT_EQ(w.music().duck, AudioManager::kDucked);
+        EXPECT_FLOAT_EQ(w.music().volume, 1);
+        w.world().clock().setTimeScale(0.0001f);
+        w.run(AudioManager::kDuckDeath + AudioManager::kDuckRelease + 0.1);
+        w.world().clock().setTimeScale(1);
+        EXPECT_FLOAT_EQ(w.music().duck, 1);
+    }
+    a.toggleSound();
+    a.playShield();
+    w.run(0.1);
+    EXPECT_FLOAT_EQ(w.music().duck, 1) << "no duck for a sound that is not heard";
+}
+
 TEST(AudioManager, AskingForTheSameTrackTwiceStartsOneFade) {
     PresentationWorld w;
     settleOnMenu(w);
@@ -160,7 +229,8 @@ TEST(AudioManager, PitchFollowsTheBossFightAndThePauseButNeverTheInterface) {
     a.toggleSound();
     w.world().clock().setTimeScale(0.6f);
     w.run(0.1);
-    EXPECT_FLOAT_EQ(w.music().pitch, 0.0001f) << "with sound off no pitch changes";
+    EXPECT_FLOAT_EQ(a.hitSource->pitch, 0.0001f) << "with sound off the effects keep theirs";
+    EXPECT_FLOAT_EQ(w.music().pitch, 0.6f) << "the music follows the game's speed all the same";
 }
 
 }  // namespace

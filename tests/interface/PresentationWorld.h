@@ -26,7 +26,8 @@ public:
         if (before) before(*store);
         for (const char* name :
              {"button", "scroll", "menu", "game", "boss", "starting", "ending", "shield",
-              "lightning", "drain", "slow", "spider1", "spider2", "spiderDeath"})
+              "lightning", "drain", "slow", "spider1", "spider2", "spiderDeath", "emptyHit",
+              "purchase", "refused", "reward", "bestScore"})
             content.write(std::string("Sounds/") + name + ".sound",
                           "wave sine\nfreq 440\nlength 0.5\nvolume 0.5\n");
         const auto clips = content.root() / "Animations/UI";
@@ -91,6 +92,9 @@ private:
               "startingClip": "Sounds/starting", "endingClip": "Sounds/ending",
               "shieldClip": "Sounds/shield", "lightningClip": "Sounds/lightning",
               "drainClip": "Sounds/drain", "slowClip": "Sounds/slow",
+              "emptyHitClip": "Sounds/emptyHit", "purchaseClip": "Sounds/purchase",
+              "refusedClip": "Sounds/refused", "rewardClip": "Sounds/reward",
+              "bestScoreClip": "Sounds/bestScore",
               "spiderClips": ["Sounds/spider1", "Sounds/spider2", "Sounds/spiderDeath"],
               "hitSource": "AudioManager/Hit", "swingSource": "AudioManager/Swing",
               "soundtrackSource": "AudioManager/Music",

@@ -30,7 +30,8 @@ void AudioSource::giveBackVoice() {
 }
 
 void AudioSource::apply() {
-    if (volume != appliedVolume_) voice_->setVolume(appliedVolume_ = volume);
+    if (const float gain = volume * duck; gain != appliedVolume_)
+        voice_->setVolume(appliedVolume_ = gain);
     if (pitch != appliedPitch_) voice_->setPitch(appliedPitch_ = pitch);
     if (loop != appliedLoop_) voice_->setLoop(appliedLoop_ = loop);
 }
@@ -52,6 +53,11 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float value) {
     volume = value;
+    if (voice_) apply();
+}
+
+void AudioSource::setDuck(float value) {
+    duck = value;
     if (voice_) apply();
 }
 

@@ -20,7 +20,10 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<SoundClip> clip;
     float volume = 1;  // 0 to 1
-    float pitch = 1;   // speed factor, 0 to Voice::kMaxPitch; see Voice for the lowest pitches
+    // 0 to 1, over the volume: how far a mix lowers the source under a louder moment (the
+    // music under a death, say) without touching the volume that fades and scripts set.
+    float duck = 1;
+    float pitch = 1;  // speed factor, 0 to Voice::kMaxPitch; see Voice for the lowest pitches
     bool loop = false;
     bool playOnEnable = false;  // plays whenever it becomes active and enabled, the first time too
 
@@ -30,6 +33,7 @@ public:
     // Also while held still by a pitch too low to play.
     bool isPlaying() const;
     void setVolume(float value);
+    void setDuck(float value);
     void setPitch(float value);
     // Seconds into the clip.
     double time() const;
@@ -51,7 +55,7 @@ private:
     AudioSystem* system_ = nullptr;
     Voice* voice_ = nullptr;  // the system's, held until destruction
     // What the voice was last told, to tell it again only what changed.
-    float appliedVolume_ = -1;
+    float appliedVolume_ = -1;  // volume × duck
     float appliedPitch_ = -1;
     bool appliedLoop_ = false;
 };

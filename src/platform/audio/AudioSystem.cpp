@@ -60,6 +60,21 @@ void AudioSystem::refill() {
         voice->refill();
 }
 
+void AudioSystem::limit(double seconds) {
+    float loudest = 0;
+    for (const auto& voice : voices_)
+        loudest += voice->loudest(seconds);
+    const float most = loudest * kFlatShare;
+    const float allowed = most > kCeiling ? kCeiling / most : 1.0f;
+    const float recovered =
+        masterGain_ * static_cast<float>(std::pow(kRecovery, std::max(seconds, 0.0)));
+    masterGain_ = std::min({allowed, recovered, 1.0f});
+    if (masterGain_ == appliedGain_) return;
+    appliedGain_ = masterGain_;
+    device_->makeCurrent();
+    alListenerf(AL_GAIN, masterGain_);
+}
+
 void AudioSystem::renderRefilling(std::span<float> interleavedStereo) {
     // OpenAL Soft 1.19 mixes in stretches of this many frames whatever it is asked for, so
     // asking a stretch at a time changes no sample; between them the streams are refilled, so
@@ -67,14 +82,21 @@ void AudioSystem::renderRefilling(std::span<float> interleavedStereo) {
     constexpr std::size_t kPiece = 2048;
     for (std::size_t at = 0; at < interleavedStereo.size(); at += 2 * kPiece) {
         refill();
+        limit(static_cast<double>(std::min(kPiece, interleavedStereo.size() / 2)) / rate());
         device_->render(
             interleavedStereo.subspan(at, std::min(2 * kPiece, interleavedStereo.size() - at)));
     }
 }
 
 void AudioSystem::advance(double realSeconds) {
-    if (device_) refill();  // a playback device mixes on its own, from what is queued by now
-    if (!device_ || !device_->isLoopback() || !(realSeconds > 0)) return;
+    lastFrames_ = 0;
+    if (!device_) return;
+    refill();  // a playback device mixes on its own, from what is queued by now
+    if (!device_->isLoopback()) {
+        limit(realSeconds);
+        return;
+    }
+    if (!(realSeconds > 0)) return;
     owedFrames_ += std::min(realSeconds, Clock::kMaxFrameTime) * rate();
     const double whole = std::floor(owedFrames_);
     owedFrames_ -= whole;

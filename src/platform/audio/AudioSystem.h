@@ -52,10 +52,23 @@ public:
     void releaseVoice(Voice& voice);
     std::size_t voicesInUse() const { return voices_.size() - free_.size(); }
 
+    // The mix never goes over full scale: before each stretch is mixed, the most the sounding
+    // voices could add up to (each clip's peak times its volume, at the share of it a flat
+    // source puts in one channel) is held under kCeiling by the listener's gain. The gain drops
+    // at once and rises back slowly, so that a loud moment does not make the rest pump.
+    static constexpr float kCeiling = 0.97f;
+    // A constant-power pan puts at most cos 45° of a centred mono source in each of two channels.
+    static constexpr float kFlatShare = 0.7072f;
+    // How fast the gain may rise again, as a factor a second (about 6 dB).
+    static constexpr float kRecovery = 2.0f;
+    float masterGain() const { return masterGain_; }
+
 private:
     void open();
     void refill();
     void renderRefilling(std::span<float> interleavedStereo);
+    // Sets the listener's gain for what the voices are about to play over `seconds`.
+    void limit(double seconds);
 
     bool loopback_ = false;
     bool opened_ = false;
@@ -66,6 +79,8 @@ private:
     double owedFrames_ = 0;   // the fraction of a frame not yet rendered
     std::uint64_t framesRendered_ = 0;
     std::size_t lastFrames_ = 0;
+    float masterGain_ = 1;
+    float appliedGain_ = 1;
 };
 
 }  // namespace engine

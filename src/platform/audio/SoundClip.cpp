@@ -1,5 +1,8 @@
 #include "platform/audio/SoundClip.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <AL/al.h>
 
 #include <fstream>
@@ -59,8 +62,49 @@ std::shared_ptr<SoundClip> SoundClip::later(std::function<bool()> step,
     return clip;
 }
 
+namespace {
+float largest(std::span<const std::int16_t> samples) {
+    int most = 0;
+    for (const std::int16_t v : samples)
+        most = std::max(most, std::abs(static_cast<int>(v)));
+    return static_cast<float>(most) / 32767.0f;
+}
+}  // namespace
+
 void SoundClip::streamMix(std::size_t from, std::span<std::int16_t> out) const {
     stream_->renderer->mix(from, out);
+    peak_ = std::max(peak_, largest(out));
+}
+
+float SoundClip::peak() const {
+    if (stream_) return std::max(peak_, 0.0f);
+    if (peak_ < 0) {
+        const std::vector<std::int16_t>& s = pcm().samples;
+        const std::size_t step = kPeakBlock * static_cast<std::size_t>(std::max(pcm().channels, 1));
+        blockPeaks_.clear();
+        for (std::size_t at = 0; at < s.size(); at += step)
+            blockPeaks_.push_back(largest(std::span(s).subspan(at, std::min(step, s.size() - at))));
+        peak_ =
+            blockPeaks_.empty() ? 0.0f : *std::max_element(blockPeaks_.begin(), blockPeaks_.end());
+    }
+    return peak_;
+}
+
+float SoundClip::peakBetween(double from, double to, bool loop) const {
+    const float whole = peak();
+    if (stream_ || blockPeaks_.empty()) return whole;
+    const double blocksPerSecond = static_cast<double>(pcm().rate) / kPeakBlock;
+    const auto count = static_cast<std::ptrdiff_t>(blockPeaks_.size());
+    const auto first =
+        static_cast<std::ptrdiff_t>(std::floor(std::max(from, 0.0) * blocksPerSecond));
+    const auto last = static_cast<std::ptrdiff_t>(std::floor(std::max(to, 0.0) * blocksPerSecond));
+    if (last - first >= count) return whole;
+    float most = 0;
+    for (std::ptrdiff_t b = first; b <= last; ++b) {
+        if (b >= count && !loop) break;
+        most = std::max(most, blockPeaks_[static_cast<std::size_t>(b % count)]);
+    }
+    return most;
 }
 
 void SoundClip::startStreaming() const {
@@ -112,6 +156,7 @@ SoundClip::~SoundClip() {
 
 unsigned int SoundClip::buffer(const std::shared_ptr<AudioDevice>& device) const {
     render();
+    peak();  // measured with the buffer, so that the mixer's first look at it allocates nothing
     if (!device || pcm_.samples.empty()) return 0;
     std::erase_if(copies_, [](const Copy& c) { return c.device.expired(); });
     for (const Copy& c : copies_) {

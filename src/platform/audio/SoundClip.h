@@ -71,6 +71,13 @@ public:
     // own go, so that two songs' sounds are not held at once.
     bool prepare() const;
 
+    // The largest sample, as a share of full scale. For a streamed clip, the largest of what has
+    // been mixed of it so far: everything queued to play, and never less than what has played.
+    float peak() const;
+    // The largest sample between `from` and `to` seconds into a clip held whole (past its end:
+    // from its start again when `loop`); peak() for a streamed clip.
+    float peakBetween(double from, double to, bool loop) const;
+
     // The OpenAL name of the clip's buffer on `device`, made on first use; 0 if OpenAL
     // refuses. Not once a frame: the first use allocates.
     unsigned int buffer(const std::shared_ptr<AudioDevice>& device) const;
@@ -99,7 +106,11 @@ private:
     mutable Pcm pcm_;
     mutable std::function<Pcm()> pending_;
     mutable std::function<bool()> pendingStep_;
-    mutable std::vector<Copy> copies_;  // one for each device it has played on, mostly one
+    mutable std::vector<Copy> copies_;
+    mutable float peak_ = -1;  // not yet measured (a clip held whole)
+    // The largest sample of each block of kPeakBlock frames, measured with peak_.
+    static constexpr std::size_t kPeakBlock = 256;
+    mutable std::vector<float> blockPeaks_;  // one for each device it has played on, mostly one
     std::unique_ptr<Stream> stream_;
 };
 

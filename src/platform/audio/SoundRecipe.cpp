@@ -14,9 +14,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kSettings = {"wave",    "freq",  "length", "attack",
-                                                        "decay",   "noise", "volume", "duty",
-                                                        "lowpass", "seed",  "rate"};
+constexpr std::array<std::string_view, 17> kSettings = {
+    "wave", "freq", "length",   "attack", "decay",  "noise",  "volume",  "duty", "lowpass",
+    "seed", "rate", "highpass", "drive",  "voices", "detune", "sustain", "fall"};
 constexpr double kMaxLength = 10;  // seconds; effects are short, and a typo should not eat memory
 
 // Long garbage (a binary file read as a recipe) is cut short in messages.
@@ -61,7 +61,8 @@ private:
         if (known == kSettings.end()) {
             fail(line, "unknown setting " + quoted(key) +
                            "; the settings are wave, freq, length, attack, decay, noise, volume, "
-                           "duty, lowpass, seed and rate");
+                           "duty, lowpass, highpass, drive, voices, detune, sustain, fall, seed "
+                           "and rate");
         }
         int& first = lines_[static_cast<std::size_t>(known - kSettings.begin())];
         if (first != 0) {
@@ -93,6 +94,19 @@ private:
         } else if (key == "lowpass") {
             r.hasLowpass = true;
             r.lowpass = glide(line, key, value, 10, 48000);
+        } else if (key == "highpass") {
+            r.hasHighpass = true;
+            r.highpass = glide(line, key, value, 10, 48000);
+        } else if (key == "drive") {
+            r.drive = number(line, key, value, 0, 20, "");
+        } else if (key == "voices") {
+            r.voices = static_cast<int>(whole(line, key, value, 1, 7));
+        } else if (key == "detune") {
+            r.detune = number(line, key, value, 0, 100, "cents");
+        } else if (key == "sustain") {
+            r.sustain = number(line, key, value, 0, 1, "");
+        } else if (key == "fall") {
+            r.fall = number(line, key, value, 0.001, kMaxLength, "seconds");
         } else if (key == "seed") {
             r.seed = static_cast<std::uint32_t>(whole(line, key, value, 1, 0xFFFFFFFF));
         } else {
@@ -121,6 +135,10 @@ private:
         }
         if (r.hasLowpass && std::max(r.lowpass.from, r.lowpass.to) > nyquist) {
             fail(lineOf("lowpass"),
+                 "a cutoff above " + formatNumber(nyquist) + " Hz, half the rate, has no meaning");
+        }
+        if (r.hasHighpass && std::max(r.highpass.from, r.highpass.to) > nyquist) {
+            fail(lineOf("highpass"),
                  "a cutoff above " + formatNumber(nyquist) + " Hz, half the rate, has no meaning");
         }
         if (r.attack + r.decay > r.length) {
@@ -160,7 +178,7 @@ private:
     double number(int line, std::string_view key, std::string_view value, double lo, double hi,
                   std::string_view unit) const {
         if (value.find("->") != std::string_view::npos) {
-            fail(line, quoted(key) + " takes one value; only freq and lowpass glide");
+            fail(line, quoted(key) + " takes one value; only freq, lowpass and highpass glide");
         }
         const double v = parseNumber(line, key, value);
         inRange(line, key, v, lo, hi, unit);

@@ -22,8 +22,19 @@ namespace engine {
 //   volume 0.8           peak level, 0 to 1; default 1
 //   duty 0.25            share of each square period spent high, 0.01 to 0.99; default 0.5
 //   lowpass 4000 -> 300  Hz, a gentle low-pass filter over the mix, may glide; default none
+//   highpass 200         Hz, a gentle high-pass filter after it, may glide; default none
+//   drive 3              0 to 20: saturation after the filters, which rounds the peaks and
+//                        adds harmonics (a bass a small speaker still carries); default 0, none
+//   voices 3             1 to 7 oscillators, spread evenly over the detune; default 1
+//   detune 12            cents between the lowest and the highest voice, 0 to 100; default 0
+//   sustain 0.4          the level the sound falls to after its attack, 0 to 1; default 1
+//   fall 0.15            seconds that fall takes (exponential, to within a twentieth); default
+//                        0.1
 //   seed 7               whole number from 1 that picks the noise; default 1
 //   rate 48000           frames per second, 8000 to 96000; default 48000
+//
+// The saw and the square are band-limited (their steps are smoothed over a sample either side),
+// so that high notes do not fold back below the rate as whistles.
 //
 // A punch, for example:
 //
@@ -55,6 +66,13 @@ struct SoundRecipe {
     double duty = 0.5;
     bool hasLowpass = false;
     Glide lowpass;
+    bool hasHighpass = false;
+    Glide highpass;
+    double drive = 0;
+    int voices = 1;
+    double detune = 0;  // cents
+    double sustain = 1;
+    double fall = 0.1;  // seconds
     std::uint32_t seed = 1;
     int rate = 48000;
 };

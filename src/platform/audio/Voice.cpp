@@ -162,6 +162,17 @@ double Voice::position() const {
     return frames / clip_->rate();
 }
 
+float Voice::loudest(double seconds) const {
+    if (!clip_ || isHeld() || !isPlaying()) return 0.0f;
+    if (streaming()) return clip_->peak() * volume_;
+    // A playback device mixes up to a few updates ahead of what the source reports; a loopback
+    // device mixes exactly the stretch asked for.
+    const double kSlack = device_->isLoopback() ? 0.0 : 0.05;
+    const double at = position();
+    const double ahead = std::max<double>(pitch_, 1.0) * (seconds + kSlack);
+    return clip_->peakBetween(at - kSlack, at + ahead, loop_) * volume_;
+}
+
 void Voice::reset() {
     setClip(nullptr);
     setVolume(1);

@@ -48,6 +48,10 @@ public:
 
     // Seconds into the clip.
     double position() const;
+    // The most this voice can add to the mix over the next `seconds` (and a little either side,
+    // for a mixer that runs ahead) before the listener's gain: the peak of that stretch of its
+    // clip times its volume while it sounds, 0 while it is silent.
+    float loudest(double seconds) const;
     // The lowest pitch OpenAL Soft plays for a clip at `clipRate` on a device at `deviceRate`.
     static double lowestPitch(int clipRate, int deviceRate);
 

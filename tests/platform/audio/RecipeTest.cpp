@@ -12,6 +12,7 @@
 #include "platform/audio/Synthesiser.h"
 #include "platform/resources/ContentError.h"
 #include "platform/resources/Resources.h"
+#include "support/Listening.h"
 
 using engine::parseSoundRecipe;
 using engine::Pcm;
@@ -48,18 +49,85 @@ TEST(Recipe, WaveHasItsFrequencyAndAGlideIsExponential) {
     EXPECT_GT(crossings(glide, 0, 0.1), 3 * crossings(glide, 0.9, 1));
 }
 
+// Read where the wave stands at its top or bottom, a quarter of a period from its edges (a
+// band-limited square rings a little either side of them).
 TEST(Recipe, EnvelopeRisesPeaksAtTheVolumeAndFallsToSilence) {
     const Pcm p = make("wave square\nfreq 100\nlength 0.1\nattack 0.01\ndecay 0.05\nvolume 0.5\n");
     const auto level = [&](double t) {
         return std::abs(p.samples[static_cast<std::size_t>(t * p.rate)]) / 32767.0;
     };
     EXPECT_EQ(p.samples.front(), 0);
-    EXPECT_NEAR(level(0.005), 0.25, 0.01);
-    EXPECT_NEAR(level(0.03), 0.5, 0.001);
-    EXPECT_NEAR(level(0.075), 0.5 * 0.25, 0.01) << "halfway down a squared fall";
+    EXPECT_NEAR(level(0.0025), 0.125, 0.01);
+    EXPECT_NEAR(level(0.0325), 0.5, 0.01);
+    EXPECT_NEAR(level(0.0775), 0.5 * 0.45 * 0.45, 0.01) << "partway down a squared fall";
     EXPECT_LT(level(0.0999), 0.001);
     const auto loudest = *std::max_element(p.samples.begin(), p.samples.end());
-    EXPECT_NEAR(loudest / 32767.0, 0.5, 0.001);
+    EXPECT_NEAR(loudest / 32767.0, 0.55, 0.05) << "and rings over its edges by a tenth of its step";
+}
+
+std::vector<float> floats(const Pcm& pcm) {
+    std::vector<float> out;
+    for (const std::int16_t v : pcm.samples)
+        out.push_back(static_cast<float>(v) / 32767.0f);
+    return out;
+}
+
+// The energy of `pcm` that lies away from the harmonics of `hz` (more than 60 Hz off), as a
+// share of all of it: what folds back from above half the rate.
+double aliasShare(const Pcm& pcm, double hz) {
+    const std::vector<double> p = listening::spectrum(floats(pcm));
+    const double binHz = 48000.0 / 8192;
+    double off = 0, all = 0;
+    for (std::size_t k = 1; k < p.size(); ++k) {
+        const double f = static_cast<double>(k) * binHz;
+        const double nearest = std::round(f / hz) * hz;
+        all += p[k];
+        if (std::abs(f - nearest) > 60) off += p[k];
+    }
+    return off / all;
+}
+
+// A high note of a saw or a square keeps its harmonics: what would fold back below half the
+// rate as a whistle unrelated to the note stays some 40 dB down.
+TEST(Recipe, SawsAndSquaresAreBandLimited) {
+    for (const char* wave : {"saw", "square"}) {
+        SCOPED_TRACE(wave);
+        const Pcm high = make(std::string("wave ") + wave + "\nfreq 3520\nlength 1\nvolume 0.5\n");
+        const double aliases = listening::decibels(std::sqrt(aliasShare(high, 3520)));
+        std::printf("%s at 3520 Hz: what folds back %.1f dB under the note\n", wave, aliases);
+        EXPECT_LT(aliases, -35.0);
+    }
+}
+
+TEST(Recipe, FiltersDriveVoicesAndSustainShapeTheSound) {
+    const std::string saw = "wave saw\nfreq 110\nlength 1\nvolume 0.5\n";
+    const double above = listening::bandShare(floats(make(saw)), 300, 24000);
+    const double passed = listening::bandShare(floats(make(saw + "highpass 400\n")), 300, 24000);
+    EXPECT_GT(passed, above + 0.2) << "a high-pass keeps the overtones and drops the root";
+
+    // Driven, a sine grows the odd overtones a small speaker can play.
+    const std::string sine = "wave sine\nfreq 100\nlength 1\n";
+    EXPECT_LT(listening::bandShare(floats(make(sine)), 250, 24000), 1e-4);
+    EXPECT_GT(listening::bandShare(floats(make(sine + "drive 4\n")), 250, 24000), 0.05);
+
+    // Three detuned voices beat against each other: the level swells and sinks.
+    const Pcm chorus = make("wave saw\nfreq 220\nvoices 3\ndetune 30\nlength 1\n");
+    const std::vector<float> c = floats(chorus);
+    double lo = 1, hi = 0;
+    for (std::size_t at = 0; at + 2400 <= c.size(); at += 2400) {
+        const double level = listening::rms(std::span(c).subspan(at, 2400));
+        lo = std::min(lo, level);
+        hi = std::max(hi, level);
+    }
+    EXPECT_GT(hi / lo, 1.3);
+
+    // After its attack the sound settles to its sustain within `fall`.
+    const Pcm pluck = make("wave square\nfreq 100\nlength 1\nsustain 0.25\nfall 0.1\n");
+    const auto level = [&](double t) {
+        return std::abs(pluck.samples[static_cast<std::size_t>(t * pluck.rate)]) / 32767.0;
+    };
+    EXPECT_GT(level(0.0025), 0.9);
+    EXPECT_NEAR(level(0.5025), 0.25, 0.01);
 }
 
 TEST(Recipe, TheSameRecipeMakesTheSameSamplesAndTheSeedPicksTheNoise) {
@@ -97,6 +165,9 @@ TEST(Recipe, BrokenRecipesNameTheFileAndTheLine) {
         {"rate 16000\nlowpass 9000\nfreq 100\nlength 1\n", ":2:", "above 8000 Hz"},
         {"freq 440\nlength 0.1\nattack 0.08\ndecay 0.05\n", ":4:", "longer than the length"},
         {"freq 440\nlength 1\nseed 0\n", ":3:", "'seed' must be from 1"},
+        {"freq 440\nlength 1\nvoices 8\n", ":3:", "'voices' must be from 1 to 7"},
+        {"rate 16000\nhighpass 9000\nfreq 100\nlength 1\n", ":2:", "above 8000 Hz"},
+        {"freq 440\nlength 1\nfall 0\n", ":3:", "'fall' must be from 0.001"},
         {"freq 440\nlength 1\nrate 44.1\n", ":3:", "'rate' needs a whole number"},
         {"freq 440\nlength\n", ":2:", "'length' needs a value"},
         {"\x01\x02\x7f\n", ":1:", "unknown setting"},

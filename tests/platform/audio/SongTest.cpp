@@ -12,6 +12,7 @@
 #include "platform/audio/SongRecipe.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/resources/ContentError.h"
+#include "support/Listening.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -52,8 +53,10 @@ void writeWav(const fs::path& file, const engine::Pcm& pcm) {
     out.write(reinterpret_cast<const char*>(pcm.samples.data()), bytes);
 }
 
-// Each track of the game loops for at least 30 s at a healthy level, never clips, has no gap of
-// silence, and jumps no more at its loop point than it usually does from sample to sample.
+// Each track of the game loops for at least a minute at its level under the effects, never clips,
+// has no gap of silence, jumps no more at its loop point than it usually does from sample to
+// sample, and keeps most of its energy where a phone's speaker plays (above 300 Hz): the bass is
+// heard through its overtones.
 TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
     for (const char* name : {"menu", "game", "boss"}) {
         SCOPED_TRACE(name);
@@ -62,7 +65,7 @@ TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
         const engine::Pcm& pcm = clip->pcm();
         const std::vector<std::int16_t>& s = pcm.samples;
         ASSERT_EQ(pcm.channels, 1);
-        EXPECT_GE(pcm.seconds(), 30.0);
+        EXPECT_GE(pcm.seconds(), 60.0);
         if (const char* dir = std::getenv("SIDESTRIKE_WAV_DIR"))
             writeWav(fs::path(dir) / (std::string(name) + ".wav"), pcm);
 
@@ -71,8 +74,8 @@ TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
             peak = std::max(peak, std::abs(static_cast<int>(v)));
         EXPECT_LT(peak, 32767) << "clipped";
         const double level = dbfs(rms(s, 0, s.size()));
-        EXPECT_GT(level, -24.0);
-        EXPECT_LT(level, -8.0);
+        EXPECT_GT(level, -30.0);
+        EXPECT_LT(level, -14.0);
         // Never a gap: every twentieth of a second has something playing.
         const auto window = static_cast<std::size_t>(pcm.rate / 20);
         double quietest = 1;
@@ -86,11 +89,100 @@ TEST(Songs, TheMusicLoopsLongCleanAndWithoutASeam) {
         std::sort(steps.begin(), steps.end());
         const int usual = steps[steps.size() * 999 / 1000];
         EXPECT_LE(std::abs(s.front() - s.back()), usual) << "a click where it loops";
+        std::vector<float> mono;
+        for (const std::int16_t v : s)
+            mono.push_back(static_cast<float>(v) / 32767.0f);
+        const double carried = listening::bandShare(mono, 300, 24000);
+        EXPECT_GE(carried, 0.4) << "too much of it lies where a phone's speaker plays nothing";
         std::printf(
             "%s: %.2f s, peak %.1f dBFS, level %.1f dBFS, quietest 50 ms %.1f dBFS, "
-            "loop jump %d (99.9%% of steps below %d)\n",
+            "loop jump %d (99.9%% of steps below %d), %.0f%% of the energy above 300 Hz, "
+            "%.1f%% above 2 kHz\n",
             name, pcm.seconds(), dbfs(peak / 32768.0), level, dbfs(quietest),
-            std::abs(s.front() - s.back()), usual);
+            std::abs(s.front() - s.back()), usual, 100 * carried,
+            100 * listening::bandShare(mono, 2000, 24000));
+    }
+}
+
+// What a track plays on each step of one bar: the pitch of a note starting there, -1 for one held
+// on, 0 for a rest.
+using Bar = std::vector<double>;
+
+std::vector<Bar> barsOf(const engine::SongRecipe& song, const engine::SongTrack& track) {
+    const int barSteps = 4 * song.steps;
+    std::vector<double> steps(static_cast<std::size_t>(song.totalSteps()), 0.0);
+    for (int pass = 0; pass * track.patternSteps < song.totalSteps(); ++pass) {
+        for (const engine::SongNote& n : track.notes) {
+            for (int k = 0; k < n.steps; ++k) {
+                const int at = pass * track.patternSteps + n.step + k;
+                if (at < song.totalSteps())
+                    steps[static_cast<std::size_t>(at)] = k == 0 ? (n.hz > 0 ? n.hz : 1) : -1;
+            }
+        }
+        if (track.patternSteps == 0) break;
+    }
+    std::vector<Bar> bars;
+    for (int b = 0; b < song.bars; ++b)
+        bars.emplace_back(steps.begin() + b * barSteps, steps.begin() + (b + 1) * barSteps);
+    return bars;
+}
+
+// The most bars in a row of one track that the loop plays again elsewhere, note for note (the
+// loop read round, as it is heard).
+int longestRepeat(const std::vector<Bar>& bars) {
+    const int n = static_cast<int>(bars.size());
+    int longest = 0;
+    for (int length = 1; length < n; ++length) {
+        bool again = false;
+        for (int a = 0; a < n && !again; ++a) {
+            for (int b = a + 1; b < n && !again; ++b) {
+                bool same = true;
+                for (int k = 0; k < length && same; ++k)
+                    same = bars[static_cast<std::size_t>((a + k) % n)] ==
+                           bars[static_cast<std::size_t>((b + k) % n)];
+                again = same;
+            }
+        }
+        if (!again) break;
+        longest = length;
+    }
+    return longest;
+}
+
+// Written to be heard twice: no part of any track, the drums included, comes back note for note
+// for more than 8 bars, and the tune moves mostly by step, never leaping more than an octave.
+TEST(Songs, TheMusicVariesAndItsTuneMovesByStep) {
+    for (const char* name : {"menu", "game", "boss"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(kMusic / (std::string(name) + ".song"));
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const engine::SongRecipe song = engine::parseSongRecipe(text, name);
+        int most = 0;
+        for (const engine::SongTrack& track : song.tracks) {
+            const int repeat = longestRepeat(barsOf(song, track));
+            EXPECT_LE(repeat, 8) << track.name;
+            most = std::max(most, repeat);
+        }
+        const auto lead = std::find_if(song.tracks.begin(), song.tracks.end(),
+                                       [](const engine::SongTrack& t) { return t.name == "lead"; });
+        ASSERT_NE(lead, song.tracks.end());
+        int changes = 0, steps = 0;
+        double widest = 0;
+        for (std::size_t i = 1; i < lead->notes.size(); ++i) {
+            const double semitones =
+                std::abs(12 * std::log2(lead->notes[i].hz / lead->notes[i - 1].hz));
+            if (semitones < 0.5) continue;
+            ++changes;
+            steps += semitones < 2.5 ? 1 : 0;
+            widest = std::max(widest, semitones);
+        }
+        EXPECT_LE(widest, 12.01) << "a leap wider than an octave";
+        EXPECT_GT(steps, changes / 2) << "the tune leaps more than it steps";
+        std::printf(
+            "%s: at most %d bars of a track repeat; the tune moves by step %d times in %d, "
+            "its widest leap %.0f semitones\n",
+            name, most, steps, changes, widest);
     }
 }
 
