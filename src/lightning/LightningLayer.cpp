@@ -1,5 +1,7 @@
 #include "lightning/LightningLayer.h"
 
+#include <optional>
+
 #include "lightning/BranchLightning.h"
 #include "lightning/DemoScript.h"
 #include "lightning/LightningBolt.h"
@@ -19,6 +21,8 @@ void addBolt(engine::QuadBatch& batch, const LightningBolt* bolt, const engine::
     for (const engine::Ref<Line>& segment : bolt->ActiveLineObj) {
         const Line* line = segment.get();
         if (!line || !line->gameObject().activeInHierarchy()) continue;
+        // Its three sprites are its children: where the line is is worked out once for them.
+        std::optional<engine::Affine> lineToWorld;
         for (const engine::Ref<engine::GameObject>* child :
              {&line->StartCapChild, &line->LineChild, &line->EndCapChild}) {
             const engine::GameObject* object = child->get();
@@ -26,7 +30,12 @@ void addBolt(engine::QuadBatch& batch, const LightningBolt* bolt, const engine::
             const auto* sprite = object->getComponent<engine::SpriteRenderer>();
             if (!sprite || sprite->layer < 0 || sprite->layer > 31) continue;
             if (!(cullingMask & (1u << static_cast<unsigned>(sprite->layer)))) continue;
-            batch.add(*sprite, ctx);
+            if (object->parent() != &line->gameObject()) {
+                batch.add(*sprite, ctx);
+                continue;
+            }
+            if (!lineToWorld) lineToWorld = line->gameObject().localToWorld();
+            batch.add(*sprite, ctx, *lineToWorld);
         }
     }
 }

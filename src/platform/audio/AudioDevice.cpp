@@ -31,6 +31,9 @@ std::shared_ptr<AudioDevice> AudioDevice::openLoopback() {
         alcCloseDevice(device);
         return nullptr;
     }
+    // The game sends no voice to an effect: without room for sends each of the context's voices
+    // is smaller (OpenAL Soft 1.19 makes 256 of them at once: 0.75 MiB less in all).
+    constexpr ALCint kMaxAuxiliarySends = 0x20003;  // efx.h's ALC_MAX_AUXILIARY_SENDS
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
@@ -39,6 +42,8 @@ std::shared_ptr<AudioDevice> AudioDevice::openLoopback() {
                                  kLoopbackRate,
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 kMaxAuxiliarySends,
+                                 0,
                                  0};
     return adopt(device, attributes, true);
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -334,9 +335,26 @@ json parseFile(const fs::path& file) {
     }
 }
 
+struct ParsedScene {
+    fs::path file;
+    json data;
+};
+
+std::shared_ptr<const ParsedScene> parseScene(const fs::path& file) {
+    return std::make_shared<const ParsedScene>(ParsedScene{file, parseFile(file)});
+}
+
+const fs::path& parsedFile(const ParsedScene& parsed) {
+    return parsed.file;
+}
+
 void loadScene(World& world, Scene& scene, const fs::path& file) {
-    const json data = parseFile(file);
-    FileContext ctx(world, file);
+    loadScene(world, scene, *parseScene(file));
+}
+
+void loadScene(World& world, Scene& scene, const ParsedScene& parsed) {
+    const json& data = parsed.data;
+    FileContext ctx(world, parsed.file);
     ctx.guard([&] {
         if (!data.is_object()) ctx.fail("a scene file holds an object with an \"objects\" list");
         for (const auto& [key, value] : data.items()) {

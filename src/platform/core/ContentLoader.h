@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -50,6 +51,12 @@ inline constexpr int kMaxObjectDepth = 64;
 nlohmann::json parseFile(const std::filesystem::path& file);
 // Builds the scene file's objects into `scene` without running any hook.
 void loadScene(World& world, Scene& scene, const std::filesystem::path& file);
+// A scene file read and parsed, to build from more than once without reading it again (the
+// start-up check builds the first scene from the tree its load then builds from).
+struct ParsedScene;
+std::shared_ptr<const ParsedScene> parseScene(const std::filesystem::path& file);
+const std::filesystem::path& parsedFile(const ParsedScene& parsed);
+void loadScene(World& world, Scene& scene, const ParsedScene& parsed);
 // Builds a template file's object tree into the world's dormant scene.
 GameObject& loadTemplate(World& world, const std::filesystem::path& file);
 

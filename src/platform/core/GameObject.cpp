@@ -96,7 +96,7 @@ bool GameObject::isDescendantOf(const GameObject& ancestor) const {
 }
 
 Affine GameObject::localToWorld() const {
-    const Affine local = Affine::trs(localPosition_, localRotation(), localScale_);
+    const Affine local = localTransform();
     return parent_ ? parent_->localToWorld() * local : local;
 }
 

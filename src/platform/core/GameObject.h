@@ -66,6 +66,10 @@ public:
     Vec3 lossyScale() const;
 
     Affine localToWorld() const;
+    // Its own part of localToWorld: the parent's times this is the whole.
+    Affine localTransform() const {
+        return Affine::trs(localPosition_, localRotation(), localScale_);
+    }
     Affine worldToLocal() const { return localToWorld().inverse(); }
     Vec3 transformPoint(Vec3 local) const { return localToWorld().point(local); }
     Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().point(world); }

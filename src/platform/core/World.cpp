@@ -35,6 +35,7 @@ void World::shutdown() {
     if (tearingDown_) return;
     tearingDown_ = true;
     unloadAll();
+    checkedScene_.reset();
     sequences_.clear();
     resources_.releaseAll();
     scenes_.clear();
@@ -158,10 +159,13 @@ Scene& World::loadSceneNow(std::string contentPath, LoadMode mode, int number) {
         throw ContentError((settings_.contentRoot / contentPath).string() +
                            ".json: no such scene file");
     }
+    // The tree the start-up check read serves the first load of its file, and only that one.
+    std::shared_ptr<const content::ParsedScene> parsed = std::move(checkedScene_);
+    if (!parsed || content::parsedFile(*parsed) != file) parsed = content::parseScene(file);
     if (mode == LoadMode::Alone) unloadAll();
     Scene& scene = newScene(std::move(contentPath), number, false);
     try {
-        content::loadScene(*this, scene, file);
+        content::loadScene(*this, scene, *parsed);
     } catch (...) {
         // Leave no half-built scene behind.
         dropScene(scene);
@@ -187,14 +191,18 @@ void World::validateScene(const std::string& contentPath) {
         throw ContentError((settings_.contentRoot / contentPath).string() +
                            ".json: no such scene file");
     }
+    std::shared_ptr<const content::ParsedScene> parsed = content::parseScene(file);
     Scene& scene = newScene(contentPath, -1, /*dormant=*/true);
     try {
-        content::loadScene(*this, scene, file);
+        content::loadScene(*this, scene, *parsed);
     } catch (...) {
         dropScene(scene);
         throw;
     }
     dropScene(scene);
+    // The program's first scene is loaded next: from this reading.
+    if (!settings_.app.scenes.empty() && settings_.app.scenes.front() == contentPath)
+        checkedScene_ = std::move(parsed);
 }
 
 void World::validateContent() {

@@ -35,6 +35,9 @@ class HttpClient;
 namespace detail {
 class WorldAccess;
 }
+namespace content {
+struct ParsedScene;
+}
 
 // One loaded scene file, or the dormant holder of templates (which never runs).
 struct Scene {
@@ -259,6 +262,8 @@ private:
     Resources resources_;
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the dormant holder of templates
+    // The program's first scene file as validateContent read it, until that scene loads.
+    std::shared_ptr<const content::ParsedScene> checkedScene_;
     int nextSceneId_ = 1;
     // The frame's lists, in creation order, of the components whose type overrides the hook;
     // null where one has gone since the last end of frame. New components are appended and wait

@@ -39,6 +39,86 @@ std::uint32_t factor(float channel, float alpha) {
     return static_cast<std::uint32_t>(k * 256.0f + 0.5f);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ENGINE_WIDE_FILL 1
+#include <immintrin.h>
+
+bool gWideAllowed = true;
+
+bool wideFill() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported && gWideAllowed;
+}
+
+// Eight texels' light, times the tint in `scale`: a byte a channel, alpha none.
+__attribute__((target("avx2"))) inline __m256i lightOf(__m256i texels, __m256i scale) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low =
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(texels, zero), scale), 8);
+    const __m256i high =
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(texels, zero), scale), 8);
+    return _mm256_packus_epi16(low, high);
+}
+
+// Eight pixels at once, the last few of a row under a mask: the texels gathered by the
+// processor, then the same arithmetic as the narrower loops below, lane by lane. Returns where it
+// stopped (past the row's end), with `u` and `v` moved on to that pixel.
+__attribute__((target("avx2"))) int addEight(std::uint32_t* row, int x, int x1, std::int32_t& u,
+                                             std::int32_t& v, std::int32_t du, std::int32_t dv,
+                                             const std::uint32_t* packed, int width, int lastColumn,
+                                             int lastRow, std::uint32_t kb, std::uint32_t kg,
+                                             std::uint32_t kr) {
+    if (x > x1) return x;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us =
+        _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+    __m256i vs =
+        _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+    const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i columns = _mm256_set1_epi32(lastColumn), rows = _mm256_set1_epi32(lastRow);
+    const __m256i stride = _mm256_set1_epi32(width);
+    const auto lane = [](std::uint32_t k) { return static_cast<short>(k); };
+    const __m256i scale =
+        _mm256_setr_epi16(lane(kb), lane(kg), lane(kr), 0, lane(kb), lane(kg), lane(kr), 0,
+                          lane(kb), lane(kg), lane(kr), 0, lane(kb), lane(kg), lane(kr), 0);
+    std::uint32_t done = 0;
+    while (x <= x1) {
+        const __m256i tx =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(us, 16), zero), columns);
+        const __m256i ty =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vs, 16), zero), rows);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, stride), tx);
+        const int left = x1 - x + 1;
+        if (left >= 8) {
+            const __m256i eight =
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(packed), index, 4);
+            auto* at = reinterpret_cast<__m256i*>(row + x);
+            _mm256_storeu_si256(at,
+                                _mm256_adds_epu8(_mm256_loadu_si256(at), lightOf(eight, scale)));
+            x += 8;
+            done += 8;
+        } else {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), steps);
+            const __m256i some = _mm256_mask_i32gather_epi32(
+                zero, reinterpret_cast<const int*>(packed), index, mask, 4);
+            auto* at = reinterpret_cast<int*>(row + x);
+            const __m256i under = _mm256_maskload_epi32(at, mask);
+            _mm256_maskstore_epi32(at, mask, _mm256_adds_epu8(under, lightOf(some, scale)));
+            x += left;
+            done += static_cast<std::uint32_t>(left);
+        }
+        us = _mm256_add_epi32(us, du8);
+        vs = _mm256_add_epi32(vs, dv8);
+    }
+    // The walk's integers wrap as the narrow loops' do, so the sums agree exactly.
+    u = static_cast<std::int32_t>(static_cast<std::uint32_t>(u) +
+                                  static_cast<std::uint32_t>(du) * done);
+    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
+                                  static_cast<std::uint32_t>(dv) * done);
+    return x;
+}
+#endif
 }  // namespace
 
 bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out) {
@@ -72,6 +152,14 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out) {
         }
     }
     return true;
+}
+
+void allowWideFill(bool allowed) {
+#if defined(ENGINE_WIDE_FILL)
+    gWideAllowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 AdditiveTint additiveTint(Color tint) {
@@ -116,11 +204,14 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
     const auto vmin = static_cast<float>(texture.top),
                vmax = static_cast<float>(texture.bottom + 1);
     const std::uint64_t* texels = texture.texels.data();
+    [[maybe_unused]] const std::uint32_t* packed = texture.packed.data();
 #if defined(__SSE2__)
-    const std::uint32_t* packed = texture.packed.data();
     const auto lane = [](std::uint32_t k) { return static_cast<short>(k); };
     const __m128i scale =
         _mm_setr_epi16(lane(kb), lane(kg), lane(kr), 0, lane(kb), lane(kg), lane(kr), 0);
+#endif
+#if defined(ENGINE_WIDE_FILL)
+    const bool wide = wideFill();
 #endif
     const int width = texture.width;
     const int lastColumn = texture.width - 1, lastRow = texture.height - 1;
@@ -162,6 +253,11 @@ void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2
             std::int32_t u = spans[i].u, v = spans[i].v;
             auto* row = reinterpret_cast<std::uint32_t*>(pixels + spans[i].y * pitch);
             int x = x0;
+#if defined(ENGINE_WIDE_FILL)
+            if (wide)
+                x = addEight(row, x, x1, u, v, du, dv, packed, width, lastColumn, lastRow, kb, kg,
+                             kr);
+#endif
 #if defined(__SSE2__)
             // Four pixels at once: their texels are fetched one by one, then scaled and added
             // together, saturating.

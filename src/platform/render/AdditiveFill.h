@@ -29,6 +29,10 @@ bool prepareAdditive(const SDL_Surface& picture, AdditiveTexture& out);
 // ARGB8888 and needs no lock.
 void fillAdditive(SDL_Surface& image, const AdditiveTexture& texture, const Vec2 px[4], Color tint);
 
+// Whether the fill may use the processor's widest instructions where it has them (the default);
+// they fill exactly the pixels the narrower ones do. Tests compare the two.
+void allowWideFill(bool allowed);
+
 // What a tint comes to in the fill: each channel times the alpha, in 256ths. Two tints that come
 // to the same fill the same pixels.
 struct AdditiveTint {

@@ -25,11 +25,12 @@ float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? screenSize().y / (2.0f * orthographicSize) : 1.0f;
 }
 
+Camera::Projection Camera::projection() const {
+    return {gameObject().position(), pixelsPerUnit(), screenSize()};
+}
+
 Vec3 Camera::worldToScreenPoint(Vec3 w) const {
-    const Vec2 s = screenSize();
-    const float ppu = pixelsPerUnit();
-    const Vec3 c = gameObject().position();
-    return {(w.x - c.x) * ppu + s.x * 0.5f, (w.y - c.y) * ppu + s.y * 0.5f, w.z - c.z};
+    return projection().point(w);
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 p) const {

@@ -23,6 +23,17 @@ public:
 
     // Pixels from the bottom-left of the screen.
     Vec3 worldToScreenPoint(Vec3 world) const;
+    // worldToScreenPoint's numbers, worked out once for many points.
+    struct Projection {
+        Vec3 centre;
+        float pixelsPerUnit = 1;
+        Vec2 screen;
+        Vec3 point(Vec3 w) const {
+            return {(w.x - centre.x) * pixelsPerUnit + screen.x * 0.5f,
+                    (w.y - centre.y) * pixelsPerUnit + screen.y * 0.5f, w.z - centre.z};
+        }
+    };
+    Projection projection() const;
     Vec3 screenToWorldPoint(Vec3 screen) const;  // z of the result: the camera's z + screen.z
     float pixelsPerUnit() const;
     Vec2 screenSize() const;

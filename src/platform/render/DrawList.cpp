@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 std::uint64_t gNextIdentity = 1;
+std::uint64_t gCreatedTextures = 0;
 DrawList* gRecording = nullptr;  // one frame is recorded at a time, on the one thread
 
 }  // namespace
@@ -23,11 +24,16 @@ std::uint64_t newTextureIdentity() {
 
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (texture) ++gCreatedTextures;
     // The number rides in the texture's own user data, so it goes wherever the texture does.
     if (texture)
         SDL_SetTextureUserData(
             texture, reinterpret_cast<void*>(static_cast<std::uintptr_t>(newTextureIdentity())));
     return texture;
+}
+
+std::uint64_t createdTextureCount() {
+    return gCreatedTextures;
 }
 
 std::uint64_t textureIdentity(SDL_Texture* texture) {

@@ -18,6 +18,8 @@ struct AdditiveTexture;
 // reused: a texture made later at a freed one's address is told apart from it. Textures made
 // any other way have none, and a frame that draws one is always drawn.
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* pixels);
+// How many textures createTexture has made in the process (benchmarks).
+std::uint64_t createdTextureCount();
 std::uint64_t textureIdentity(SDL_Texture* texture);
 // A number of the same kind, for pixels a frame draws that are not an SDL texture.
 std::uint64_t newTextureIdentity();

@@ -24,6 +24,17 @@ bool fillable(const SDL_Surface* image) {
 }  // namespace
 
 void QuadBatch::add(const SpriteRenderer& renderer, const DrawContext& context) {
+    if (renderer.sprite) addAt(renderer, context, renderer.gameObject().localToWorld());
+}
+
+void QuadBatch::add(const SpriteRenderer& renderer, const DrawContext& context,
+                    const Affine& parentToWorld) {
+    if (renderer.sprite)
+        addAt(renderer, context, parentToWorld * renderer.gameObject().localTransform());
+}
+
+void QuadBatch::addAt(const SpriteRenderer& renderer, const DrawContext& context,
+                      const Affine& transform) {
     const Sprite* sprite = renderer.sprite.get();
     if (!sprite) return;
     const Color c = renderer.color;
@@ -34,11 +45,17 @@ void QuadBatch::add(const SpriteRenderer& renderer, const DrawContext& context) 
     const float x0 = -sprite->pivot().x * size.x, y0 = -sprite->pivot().y * size.y;
     const Vec3 corners[4] = {
         {x0, y0, 0}, {x0 + size.x, y0, 0}, {x0 + size.x, y0 + size.y, 0}, {x0, y0 + size.y, 0}};
-    const Affine transform = renderer.gameObject().localToWorld();
+    if (projected_ != context.camera) {
+        projected_ = context.camera;
+        projection_ = context.camera->projection();
+    }
     Quad& q = quads_.emplace_back();
     q.sprite = &renderer.sprite;
-    for (int i = 0; i < 4; ++i)
-        q.px[i] = context.toPixels(transform.point(corners[i]));
+    for (int i = 0; i < 4; ++i) {
+        // As DrawContext::toPixels, with the camera's numbers worked out once.
+        const Vec3 p = projection_.point(transform.point(corners[i]));
+        q.px[i] = {p.x, context.screenHeight - p.y};
+    }
     q.color = tint;
     q.additive = renderer.additive;
 }

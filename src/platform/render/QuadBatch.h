@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/AdditiveFill.h"
+#include "platform/render/Camera.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -23,10 +24,18 @@ class Sprite;
 // frame of bolts tens of milliseconds. Holds nothing between frames but reused buffers.
 class QuadBatch {
 public:
-    void clear() { quads_.clear(); }
+    void clear() {
+        quads_.clear();
+        projected_ = nullptr;
+    }
     // The sprite of `renderer` where its object is, as the camera of `context` sees it, enabled
-    // or not; nothing for a renderer without a sprite or with a transparent colour.
+    // or not; nothing for a renderer without a sprite or with a transparent colour. The camera
+    // stays where it is from one clear to the next.
     void add(const SpriteRenderer& renderer, const DrawContext& context);
+    // The same for a renderer whose object's parent has `parentToWorld` for its localToWorld,
+    // worked out once for all its children.
+    void add(const SpriteRenderer& renderer, const DrawContext& context,
+             const Affine& parentToWorld);
     std::size_t size() const { return quads_.size(); }
     // Draws what was added, in order. `software` is the image the target draws into when SDL's
     // software renderer draws it, else null.
@@ -39,6 +48,7 @@ private:
         Color color;
         bool additive;
     };
+    void addAt(const SpriteRenderer& renderer, const DrawContext& context, const Affine& transform);
     void flushGeometry(const DrawContext& context, SDL_Texture* texture, bool additive);
     struct Prepared {
         std::weak_ptr<Sprite> sprite;  // another sprite may come to live at the same address
@@ -51,6 +61,8 @@ private:
     std::unordered_map<const Sprite*, Prepared> prepared_;
 
     std::vector<Quad> quads_;
+    const Camera* projected_ = nullptr;  // the camera `projection_` is of, since the last clear
+    Camera::Projection projection_;
     std::vector<float> positions_;  // the geometry of one run, reused
     std::vector<int> colors_;
     std::vector<float> uvs_;

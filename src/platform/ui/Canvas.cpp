@@ -161,7 +161,7 @@ void Canvas::drawTree(DrawList& list, std::uint64_t target, Vec2 screenSize) {
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
             auto* w = dynamic_cast<Widget*>(&object.component(i));
             if (w && w->enabled())
-                w->draw({&list, target, place.rect, place.alpha, place.scale.y,
+                w->draw({&list, target, place.rect, place.alpha, place.scale.y, s,
                          object.localEulerAngles().z});
         }
     };

@@ -18,6 +18,8 @@ namespace {
 // Sizes past this come from broken content, and would only fill memory with glyphs.
 constexpr float kLargestPixelSize = 1024;
 
+std::uint64_t allRenders = 0;
+
 int wrappedAlign(TextAlignment::Horizontal h) {
     switch (h) {
         case TextAlignment::Horizontal::Left:
@@ -45,6 +47,10 @@ void Label::release() {
     outlineW_ = outlineH_ = 0;
 }
 
+std::uint64_t Label::renderCountOfAll() {
+    return allRenders;
+}
+
 Vec2 Label::renderedSize() const {
     return {static_cast<float>(width_), static_cast<float>(height_)};
 }
@@ -53,6 +59,7 @@ void Label::render(int pixelSize, int outline, const WidgetDraw& ctx) {
     release();
     renderedOutline_ = outline;
     ++renders_;
+    ++allRenders;
     renderedText_ = text;
     renderedSize_ = pixelSize;
     renderedBold_ = bold;
@@ -86,6 +93,8 @@ SDL_Texture* Label::glyphs(TTF_Font* font, const WidgetDraw& ctx, int& width, in
     SDL_Texture* texture = createTexture(ctx.list->renderer(), surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Drawn scaled only while its object grows or shrinks, when smooth beats blocky.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         width = surface->w;
         height = surface->h;
     }
@@ -124,16 +133,34 @@ int Label::fittedSize(int pixelSize, float width) {
     return fitted;
 }
 
+// The size class of an object's scale: the power of two at or above it, at least one. A label
+// growing or shrinking with its object (a pop-up's animation) is its text rendered once at the
+// class's size and drawn scaled; at the scale of one, the class is the size drawn, pixel for
+// pixel.
+float Label::sizeClass(float ownScale) {
+    float c = 1;
+    while (c < ownScale && c < kLargestPixelSize)
+        c *= 2;
+    return c;
+}
+
 void Label::draw(const WidgetDraw& ctx) {
     float size = fontSize * ctx.scale;
     // A label scaled away to nothing shows nothing, not a one-pixel speck.
     if (!(size >= 0.5f)) return;
-    if (size < 1) size = 1;
-    if (size > kLargestPixelSize) size = kLargestPixelSize;
-    int pixelSize = static_cast<int>(std::lround(size));
-    if (shrinkToFit) pixelSize = fittedSize(pixelSize, ctx.rect.width);
-    const int outline =
-        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.scale))) : 0;
+    const float unit = ctx.canvasScale > 0 ? ctx.canvasScale : ctx.scale;
+    const float own = ctx.scale / unit;
+    const float classScale = unit * sizeClass(own);
+    float classSize = fontSize * classScale;
+    if (classSize < 1) classSize = 1;
+    if (classSize > kLargestPixelSize) classSize = kLargestPixelSize;
+    int pixelSize = static_cast<int>(std::lround(classSize));
+    // The drawn size against the rendered one: 1 unless the object's scale is between classes.
+    float ratio = own == sizeClass(own) || !(classScale > 0) ? 1 : ctx.scale / classScale;
+    if (shrinkToFit) pixelSize = fittedSize(pixelSize, ctx.rect.width / ratio);
+    const int outline = outlineWidth > 0
+                            ? std::max(1, static_cast<int>(std::lround(outlineWidth * classScale)))
+                            : 0;
     if (renderedSize_ != pixelSize || textureTarget_ != ctx.target || renderedBold_ != bold ||
         renderedAlign_ != alignment.horizontal || renderedText_ != text ||
         renderedOutline_ != outline) {
@@ -142,8 +169,13 @@ void Label::draw(const WidgetDraw& ctx) {
     const Color c = drawnColor(ctx.alpha);
     if (!texture_ || !(c.a > 0)) return;
 
+    const auto scaled = [ratio](int pixels) {
+        return ratio == 1 ? pixels
+                          : static_cast<int>(std::lround(static_cast<float>(pixels) * ratio));
+    };
+    const int drawnW = scaled(width_), drawnH = scaled(height_);
     const ScreenRect& r = ctx.rect;
-    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const auto w = static_cast<float>(drawnW), h = static_cast<float>(drawnH);
     float x = r.x + (r.width - w) * 0.5f;
     if (alignment.horizontal == TextAlignment::Horizontal::Left) x = r.x;
     if (alignment.horizontal == TextAlignment::Horizontal::Right) x = r.right() - w;
@@ -151,16 +183,16 @@ void Label::draw(const WidgetDraw& ctx) {
     if (alignment.vertical == TextAlignment::Vertical::Top) y = r.y;
     if (alignment.vertical == TextAlignment::Vertical::Bottom) y = r.bottom() - h;
     // Glyphs on whole pixels stay sharp.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width_,
-                       height_};
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), drawnW,
+                       drawnH};
     if (outline_) {
         const Color o = outlineColor;
-        const SDL_Rect rim{dst.x - renderedOutline_, dst.y - renderedOutline_, outlineW_,
-                           outlineH_};
+        const int rim = scaled(renderedOutline_);
+        const SDL_Rect around{dst.x - rim, dst.y - rim, scaled(outlineW_), scaled(outlineH_)};
         ctx.list->setTextureColorMod(outline_, channelByte(o.r), channelByte(o.g),
                                      channelByte(o.b));
         ctx.list->setTextureAlphaMod(outline_, channelByte(o.a * c.a));
-        ctx.list->copy(outline_, nullptr, &rim);
+        ctx.list->copy(outline_, nullptr, &around);
     }
     ctx.list->setTextureColorMod(texture_, channelByte(c.r), channelByte(c.g), channelByte(c.b));
     ctx.list->setTextureAlphaMod(texture_, channelByte(c.a));

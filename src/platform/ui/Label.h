@@ -15,7 +15,8 @@ namespace engine {
 // alignment; text wider than the rectangle runs over its edges (unless it shrinks to fit). The text
 // is rendered into a texture only when the text, the size in screen pixels, the weight or the
 // alignment changed; colour and opacity are applied when drawing, so changing them costs no
-// rendering.
+// rendering. A label whose object is scaled (a pop-up growing in) is rendered at the size of its
+// scale's class and drawn scaled, so that an animated scale renders nothing.
 class Label : public Widget {
 public:
     std::string text;     // UTF-8
@@ -35,12 +36,16 @@ public:
     void setText(const std::string& value) { text = value; }
     // How many times its text has been rendered into a texture.
     std::uint64_t renderCount() const { return renders_; }
-    // The size of the rendered text in screen pixels, from its last drawing.
+    // The same, summed over every label of the process.
+    static std::uint64_t renderCountOfAll();
+    // The size of the rendered text in screen pixels, as rendered (before any scale of its
+    // object's class), from its last drawing.
     Vec2 renderedSize() const;
 
     void draw(const WidgetDraw& context) override;
 
 private:
+    static float sizeClass(float ownScale);
     void render(int pixelSize, int outline, const WidgetDraw& context);
     // The largest size up to `pixelSize` at which the text fits `width` screen pixels.
     int fittedSize(int pixelSize, float width);

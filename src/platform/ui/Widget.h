@@ -19,6 +19,9 @@ struct WidgetDraw {
     ScreenRect rect;           // the widget's UiRect, screen pixels
     float alpha = 1;           // what the canvas groups above multiply into its opacity
     float scale = 1;           // screen pixels per reference pixel
+    // The canvas's own part of `scale`, without the objects' scales above the widget; 0 when
+    // the two are one (a widget drawn outside a canvas).
+    float canvasScale = 0;
     // The object's own turn, degrees counter-clockwise about the rect's centre: layout ignores
     // it, an image draws turned by it (a spinning decoration).
     float angle = 0;

@@ -250,4 +250,26 @@ TEST_F(Content, ValidationReadsEveryTemplateAndSceneWithoutRunningThem) {
     EXPECT_THROW(world().validateContent(), engine::ContentError);
 }
 
+// The first scene is read once: the load that follows the check builds from the tree the check
+// read, whatever the file holds by then; any later load reads its file again.
+TEST_F(Content, TheFirstSceneLoadsFromTheReadingOfTheCheck) {
+    content.write("scenes/menu.json", R"({"objects": [{"name": "Checked"}]})");
+    content.write("scenes/fight.json", R"({"objects": [{"name": "Fight"}]})");
+    world().validateContent();
+    content.write("scenes/menu.json", R"({"objects": [{"name": "OnDisk"}]})");
+    content.write("scenes/fight.json", R"({"objects": [{"name": "FightOnDisk"}]})");
+    world().loadSceneNow("scenes/menu");
+    EXPECT_NE(world().find("Checked"), nullptr);
+    EXPECT_EQ(world().find("OnDisk"), nullptr);
+    world().loadSceneNow("scenes/fight");
+    EXPECT_NE(world().find("FightOnDisk"), nullptr);
+    world().loadSceneNow("scenes/menu");
+    EXPECT_NE(world().find("OnDisk"), nullptr) << "a second load reads the file";
+
+    world().validateContent();
+    world().loadSceneNow("scenes/fight");
+    world().loadSceneNow("scenes/menu");
+    EXPECT_NE(world().find("OnDisk"), nullptr) << "another load in between lets the reading go";
+}
+
 }  // namespace

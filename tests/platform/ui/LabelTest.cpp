@@ -76,6 +76,35 @@ TEST(Label, DrawsItsTextInItsRectAndRendersItOnlyWhenItChanges) {
     EXPECT_EQ(l.renderCount(), 3u) << "a new size is one more rendering";
 }
 
+// A pop-up's label grows with its object: its text is rendered once, and the scale draws it
+// smaller, centred where the full-size text sits; at the scale of one it is the full size.
+TEST(Label, AnObjectScaleDrawsOneRenderingScaled) {
+    uitest::UiWorld ui;
+    Label& l = label(ui, "+6 SOULS", 56);
+    engine::GameObject& o = l.gameObject();
+    o.setLocalScale({1, 1, 1});
+    ui.engine.step();
+    const ScreenRect rect = l.getComponent<engine::UiRect>()->screenRect();
+    const Ink full = inkIn(ui, rect);
+    ASSERT_GT(full.count, 300);
+    const std::uint64_t first = l.renderCount();
+    for (const float s : {0.1f, 0.35f, 0.6f, 0.85f, 0.99f, 1.0f}) {
+        o.setLocalScale({s, s, 0});
+        ui.engine.step();
+        const Ink ink = inkIn(ui, rect);
+        const float wide = static_cast<float>(full.right - full.left);
+        EXPECT_NEAR(static_cast<float>(ink.right - ink.left), wide * s, wide * 0.05f + 2) << s;
+        EXPECT_NEAR((ink.left + ink.right) * 0.5f, (full.left + full.right) * 0.5f, 2) << s;
+    }
+    EXPECT_EQ(l.renderCount(), first) << "the animation renders no text";
+    EXPECT_EQ(inkIn(ui, rect).count, full.count) << "back at full size, the same pixels";
+
+    o.setLocalScale({1.5f, 1.5f, 0});
+    ui.engine.step();
+    EXPECT_EQ(l.renderCount(), first + 1) << "above the scale of one, a larger class";
+    EXPECT_GT(inkIn(ui, rect).right - inkIn(ui, rect).left, (full.right - full.left) * 1.4f);
+}
+
 TEST(Label, ShrinkingToFitKeepsALongNameInsideItsRect) {
     uitest::UiWorld ui;
     Label& l = label(ui, "Thunderstorm Thunderstorm", 60);
