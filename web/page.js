@@ -76,6 +76,9 @@ const NO_STORAGE = 'This browser keeps no storage for the game: you can play, bu
 
 class DownloadError extends Error {}
 
+// Longer than any frame the game takes, shorter than a look at another app.
+const STALLED_MS = 1000;
+
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
@@ -277,18 +280,36 @@ function startPage(win) {
       const code = typeof win.EXITSTATUS === 'number' ? win.EXITSTATUS : 0;
       if (code !== 0 && win.sidestrikeEnded === undefined) Module.onGameEnd(code);
     }],
-    // The time each frame of the game takes, for the measurements.
-    preMainLoop: () => { frameStart = win.performance.now(); },
+    // A browser that stops drawing a page it does not show (a minimised window, a phone's
+    // browser sent to the background) need not say the page is hidden: a frame that comes long
+    // after the last one tells the game it lost the focus in between, so that a fight is found
+    // paused. And the time each frame takes, for the measurements.
+    preMainLoop: () => {
+      frameStart = win.performance.now();
+      if (frameEnd > 0 && frameStart - frameEnd > STALLED_MS && hasFocus && !blurredForHiding) {
+        win.dispatchEvent(new win.FocusEvent('blur'));
+        win.dispatchEvent(new win.FocusEvent('focus'));
+      }
+    },
     postMainLoop: () => {
-      const ms = win.performance.now() - frameStart;
+      frameEnd = win.performance.now();
+      const ms = frameEnd - frameStart;
       const s = win.sidestrikeFrames;
       s.count += 1;
       s.totalMs += ms;
       s.maxMs = Math.max(s.maxMs, ms);
     },
+    // The installed page starts with no network: the service worker keeps this release's
+    // files. It starts once the game shows, so as not to share a slow network with the game's
+    // own downloads, and takes them from the browser's cache.
     onFirstFrame: () => {
       win.sidestrikeFirstFrame = win.performance.now();
       loading.style.display = 'none';
+      if (release.version && win.navigator.serviceWorker) {
+        win.navigator.serviceWorker.register('sw.js').catch((e) => {
+          console.warn('The game cannot be kept for playing offline: ' + e);
+        });
+      }
     },
     // The game's runs are done: the trace, if one was asked for, is handed to whoever reads the
     // page (the browser test).
@@ -313,6 +334,7 @@ function startPage(win) {
     },
   };
   let frameStart = 0;
+  let frameEnd = 0;
   win.sidestrikeFrames = { count: 0, totalMs: 0, maxMs: 0 };
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
@@ -349,12 +371,6 @@ function startPage(win) {
     fail(DOWNLOAD_FAILED, 'Retry', retry);
   });
 
-  // The installed page starts with no network: the service worker keeps this release's files.
-  if (release.version && win.navigator.serviceWorker) {
-    win.navigator.serviceWorker.register('sw.js').catch((e) => {
-      console.warn('The game cannot be kept for playing offline: ' + e);
-    });
-  }
   return Module;
 }
 

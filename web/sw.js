@@ -11,11 +11,12 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// Every file from the network (not the browser's HTTP cache), checked against the release
-// before any is kept: a cache with one bad file would fail every launch.
+// Every file as the server has it now (the browser's cache spares the download when it holds
+// the same), checked against the release before any is kept: a cache with one bad file would
+// fail every launch.
 async function fill() {
   const responses = await Promise.all(FILES.map(async (name) => {
-    const response = await fetch(new Request(name, { cache: 'reload' }));
+    const response = await fetch(new Request(name, { cache: 'no-cache' }));
     if (!response.ok) throw new Error(`${name}: status ${response.status}`);
     const expected = RELEASE.files[name];
     if (expected) {

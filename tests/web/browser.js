@@ -5,8 +5,10 @@
 //   node browser.js --root build/web-release --query '?bot&seed=1&runs=1&trace&prefs'
 //        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png]
 //        [--shot-first F.png [--shot-delay MS]] [--network loopback|slow4g|3g]
-//        [--trace-out F] [--timeout 600] [--no-end] [--touch]
-// Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots, frames}.
+//        [--trace-out F] [--timeout 600] [--no-end] [--touch] [--reload-check]
+// Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots, frames, reload}.
+// --reload-check: once the runs are done and saved, the page is loaded again with ?trace and
+// reload is {before, after}, the souls at the end of the runs and on the new page.
 'use strict';
 
 const { spawn, execFileSync } = require('node:child_process');
@@ -33,6 +35,7 @@ function options(argv) {
     else if (a === '--no-end') o.end = false;
     else if (a === '--touch') o.touch = true;
     else if (a === '--network') o.network = next();
+    else if (a === '--reload-check') o.reloadCheck = true;
     else throw new Error('unknown option ' + a);
   }
   return o;
@@ -136,6 +139,29 @@ async function launch({ root, width, height, scale = 1, touch = false, autoplay 
   };
 }
 
+// The souls of the last frame of a trace.
+function soulsOf(trace) {
+  const lines = (trace || '').trim().split('\n');
+  for (let i = lines.length - 1; i >= 0; --i) {
+    try {
+      return JSON.parse(lines[i]).souls;
+    } catch (e) { /* a line cut short */ }
+  }
+  return null;
+}
+
+// The page again, once the saves are in IndexedDB: the souls it starts with.
+async function reloaded(page, url, trace) {
+  await page.waitForFunction(() => !Module.savesSync || // eslint-disable-line no-undef
+    (!Module.savesSync.running && !Module.savesSync.queued), null, // eslint-disable-line no-undef
+  { timeout: 10000, polling: 100 });
+  await page.goto(url + 'index.html?trace', { waitUntil: 'load' });
+  await page.waitForFunction(`(${traceTail.toString()})().split('\\n').length > 5`, null,
+    { timeout: 30000, polling: 100 });
+  const after = soulsOf(await page.evaluate(`(${traceTail.toString()})()`));
+  return { before: soulsOf(trace), after };
+}
+
 async function main() {
   const o = options(process.argv.slice(2));
   const result = { firstFrameMs: null, ended: null, error: null, traceBytes: null, shots: [],
@@ -185,6 +211,7 @@ async function main() {
         result.traceBytes = Buffer.byteLength(end.trace);
         if (o.traceOut) fs.writeFileSync(o.traceOut, end.trace);
       }
+      if (o.reloadCheck) result.reload = await reloaded(page, url, end.trace);
     }
   } catch (e) {
     result.error = result.error || String(e.message || e);
