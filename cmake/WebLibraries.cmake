@@ -53,8 +53,10 @@ else()
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
 endif()
-# What the game's own code is compiled and linked for: a phone downloads every byte of the wasm.
-set(SIDESTRIKE_WEB_OPTIMIZE "" CACHE STRING
+# What the game's own code is compiled and linked for: a phone downloads every byte of the wasm,
+# and -O2 is within 5 % of -O3's size for the frame time of -O3 (measured with
+# tests/web/measure; -Os and -Oz take about half as long again a frame).
+set(SIDESTRIKE_WEB_OPTIMIZE -O2 CACHE STRING
     "The optimisation flag of the browser build (-O2, -O3, -Os, -Oz); empty keeps the build type's")
 if(SIDESTRIKE_WEB_OPTIMIZE)
   add_compile_options(${SIDESTRIKE_WEB_OPTIMIZE})

@@ -58,6 +58,19 @@ function(web_fonts target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts})
 endfunction()
 
+# The code no frame of a fight runs (the shop and its items, the saves, the web requests, the
+# checks of the content at start) is built for size; the rest keeps its speed, since the game's
+# code built for size takes about half as long again a frame.
+set(SIDESTRIKE_WEB_SMALL_CODE game_economy game_items game_events platform_net platform_prefs
+    platform_services platform_device platform_log platform_time sidestrike_app_check
+    sidestrike_app_options sidestrike_app_session
+    CACHE STRING "The libraries of the browser build compiled for size (-Oz)")
+foreach(library IN LISTS SIDESTRIKE_WEB_SMALL_CODE)
+  if(TARGET ${library})
+    target_compile_options(${library} PRIVATE -Oz)
+  endif()
+endforeach()
+
 if(TARGET sidestrike)
   web_program(sidestrike)
   web_files(sidestrike ${SIDESTRIKE_SOURCE_CONTENT}@/content)

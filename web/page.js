@@ -86,7 +86,10 @@ function hex(buffer) {
 // One file of the game, read as it arrives so that the bar can move; checked against the sizes
 // and checksums the release was made with. A status other than 200, a connection that breaks, a
 // file of another size or other bytes all throw.
-async function download(win, name, expected, onBytes) {
+//
+// The wasm is compiled while it comes (onStream is handed a copy of the stream); it is run only
+// once its checksum is found right.
+async function download(win, name, expected, onBytes, onStream) {
   let response;
   try {
     response = await win.fetch(name, { cache: 'no-cache' });
@@ -97,7 +100,13 @@ async function download(win, name, expected, onBytes) {
   const parts = [];
   let received = 0;
   try {
-    const reader = response.body.getReader();
+    let body = response.body;
+    if (onStream) {
+      const [mine, theirs] = body.tee();
+      body = mine;
+      onStream(theirs);
+    }
+    const reader = body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
@@ -236,6 +245,7 @@ function startPage(win) {
   // The game's first complaint, for the console, should it stop before its runs are done.
   const complaints = [];
   const downloads = {};
+  let compiled = null;
   const Module = {
     canvas,
     audioContexts: contexts,
@@ -247,8 +257,8 @@ function startPage(win) {
     },
     // The wasm and the data are the ones downloaded and checked above.
     instantiateWasm: (imports, done) => {
-      win.WebAssembly.instantiate(downloads['index.wasm'], imports)
-        .then((r) => done(r.instance, r.module))
+      compiled.then((module) => win.WebAssembly.instantiate(module, imports)
+        .then((instance) => done(instance, module)))
         .catch((e) => Module.onAbort(e));
       return {};
     },
@@ -357,9 +367,18 @@ function startPage(win) {
       amount.textContent = `Loading… ${megabytes(received)} MB`;
     }
   };
-  Promise.all(names.map((n) => download(win, n, files[n], progress).then((b) => {
+  let compiling = null;
+  const compileWhileComing = win.WebAssembly.compileStreaming ? (stream) => {
+    compiling = win.WebAssembly.compileStreaming(new win.Response(stream,
+      { headers: { 'Content-Type': 'application/wasm' } }));
+    compiling.catch(() => {});
+  } : null;
+  Promise.all(names.map((n) => download(win, n, files[n], progress,
+    n === 'index.wasm' ? compileWhileComing : null).then((b) => {
     downloads[n] = b;
   }))).then(() => {
+    compiled = compiling ? compiling.catch(() => win.WebAssembly.compile(downloads['index.wasm']))
+      : win.WebAssembly.compile(downloads['index.wasm']);
     const script = doc.createElement('script');
     script.src = win.URL.createObjectURL(new win.Blob([downloads['index.js']],
       { type: 'text/javascript' }));

@@ -59,21 +59,30 @@ const shown = (page) => page.evaluate(() => {
     button: el.querySelector('button').textContent };
 });
 
-// 844x390 CSS pixels at a pixel ratio of 3: a phone held sideways. The game is drawn at the
-// screen's pixels, PLAY is tapped where the player sees it, the minimised window pauses the
-// fight, and the back key is the game's.
+// 844x390 CSS pixels at a pixel ratio of 3: a phone held sideways, its notch on the left (and
+// the same room kept on the right). The game is drawn at the screen's pixels inside the safe
+// area, PLAY is tapped where the player sees it, the back key is the game's, and the minimised
+// window pauses the fight.
+const NOTCH = 47;
 async function phone() {
   const run = await launch({ root, width: 844, height: 390, scale: 3, touch: true });
   try {
     const { page, url, context } = run;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: NOTCH,
+      leftMax: NOTCH, right: NOTCH, rightMax: NOTCH, top: 0, topMax: 0, bottom: 0, bottomMax: 0 } });
     await page.goto(url + 'index.html?prefs&trace', { waitUntil: 'load' });
     await waitFrame(page, 'f.screen === "MainScreen" && f.frame > 60', 30000);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
-      return { width: c.width, height: c.height };
+      const r = c.getBoundingClientRect();
+      return { width: c.width, height: c.height, left: r.left, right: r.right };
     });
-    check('the phone\'s screen is drawn at its own pixels', canvas.width === 2532 &&
-      canvas.height === 1170, `${canvas.width}x${canvas.height}`);
+    const wide = 844 - 2 * NOTCH;
+    check('the phone\'s screen is drawn at its own pixels, out of the notch',
+      canvas.width === wide * 3 && canvas.height === 1170 && canvas.left === NOTCH &&
+      canvas.right === 844 - NOTCH,
+    `${canvas.width}x${canvas.height} from x ${canvas.left} to ${canvas.right}`);
     await page.screenshot({ path: path.join(shots, 'phone.png') });
 
     // The back key: the page keeps a history entry of its own from the first touch on, and
@@ -95,7 +104,7 @@ async function phone() {
       page.url().includes('index.html'), again && `${again.screen}, at ${page.url()}`);
 
     // PLAY's middle in the 1280x720 layout, (640, 380), on a screen scaled by 390/720 and
-    // centred across.
+    // centred across the safe area (whose middle is the screen's).
     const scale = 390 / 720;
     await page.touchscreen.tap(422 + (640 - 640) * scale, 380 * scale);
     await waitFrame(page, 'f.state === "playing" && f.screen === "GameScreen"', 20000);
@@ -105,7 +114,6 @@ async function phone() {
 
     // The browser stops drawing a minimised window: no frame runs until it is seen again, and
     // the fight is found paused.
-    const cdp = await context.newCDPSession(page);
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
     await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
     await page.waitForTimeout(300);
