@@ -55,9 +55,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def local_path(self):
         """The file under the root the request names, or None."""
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
-        path = posixpath.normpath(path)
-        if path in ("/", "."):
+        if path == "/":
             path = "/index.html"
+        elif path.endswith("/"):
+            return None  # a folder: the release has none
+        path = posixpath.normpath(path)
         parts = [p for p in path.split("/") if p]
         if any(p in ("..", ".") or p.startswith(".") for p in parts):
             return None
@@ -118,6 +120,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection it no longer needs is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default="build/web-release", help="the folder to serve")
@@ -128,8 +139,7 @@ def main():
         print(f"webserve.py: {args.root} has no index.html", file=sys.stderr)
         return 1
     # Loopback only: the build is for this machine's browser, or a phone through a tunnel.
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler) as server:
-        server.daemon_threads = True
+    with Server(("127.0.0.1", args.port), Handler) as server:
         server.root = os.path.abspath(args.root)
         server.verbose = not args.quiet
         print(f"serving http://127.0.0.1:{server.server_address[1]}/ from {args.root}", flush=True)

@@ -92,7 +92,7 @@ function hex(buffer) {
 async function download(win, name, expected, onBytes, onStream) {
   let response;
   try {
-    response = await win.fetch(name, { cache: 'no-cache' });
+    response = await win.fetch(name);
   } catch (e) {
     throw new DownloadError(`${name}: ${e.message || e}`);
   }

@@ -51,6 +51,16 @@ def render_icon(chromium, size, out):
         raise RuntimeError(f"no icon drawn into {out}")
 
 
+def fill_in(name, line, filled, out):
+    """Copies web/<name> into out with its release line filled."""
+    with open(os.path.join(PAGE, name)) as f:
+        text = f.read()
+    if line not in text:
+        raise ValueError(f"web/{name} has no release line to fill")
+    with open(os.path.join(out, name), "w") as f:
+        f.write(text.replace(line, filled))
+
+
 def compress(path):
     """Writes path.gz and path.br where they are smaller than the file; returns their sizes."""
     size = os.path.getsize(path)
@@ -97,28 +107,17 @@ def main():
                     "sha256": digest(os.path.join(args.out, name))} for name in kept}
     version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
 
-    with open(os.path.join(PAGE, "index.html")) as f:
-        page = f.read()
-    marker = '<script id="release" type="application/json">{}</script>'
-    if marker not in page:
-        print("release.py: web/index.html has no release line to fill", file=sys.stderr)
-        return 1
     shown = {name: files[name] for name in BUILT}
-    page = page.replace(marker, '<script id="release" type="application/json">' +
-                        json.dumps({"version": version, "files": shown}) + "</script>")
-    with open(os.path.join(args.out, "index.html"), "w") as f:
-        f.write(page)
-
-    with open(os.path.join(PAGE, "sw.js")) as f:
-        worker = f.read()
-    line = "const RELEASE = { version: 'unreleased', files: {} };"
-    if line not in worker:
-        print("release.py: web/sw.js has no release line to fill", file=sys.stderr)
+    try:
+        fill_in("index.html", '<script id="release" type="application/json">{}</script>',
+                '<script id="release" type="application/json">' +
+                json.dumps({"version": version, "files": shown}) + "</script>", args.out)
+        fill_in("sw.js", "const RELEASE = { version: 'unreleased', files: {} };",
+                "const RELEASE = " + json.dumps({"version": version, "files": files}) + ";",
+                args.out)
+    except ValueError as e:
+        print(f"release.py: {e}", file=sys.stderr)
         return 1
-    worker = worker.replace(line, "const RELEASE = " +
-                            json.dumps({"version": version, "files": files}) + ";")
-    with open(os.path.join(args.out, "sw.js"), "w") as f:
-        f.write(worker)
 
     print(f"release {version} in {args.out}:")
     total = {"": 0, ".gz": 0, ".br": 0}
