@@ -1,13 +1,15 @@
 // The game's release folder as a phone's player meets it, in headless Chromium: drawn and tapped
 // at a phone's size, paused when the browser stops drawing it, the back key, a download that
 // fails in every way there is and then a Retry, a browser without IndexedDB, the first frame on a
-// slow network, and a second launch with no network at all.
+// slow network, a new release taking the old one's place, and a launch with no network at all.
 //
 //   node gamecheck.js [--root build/web-release] [--shots build/web-test]
 // Prints one line per check and exits 1 if any failed. Leaves phone.png, loading.png,
 // failed-retry.png and offline.png in the shots folder.
 'use strict';
 
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { launch, throttle } = require('./browser.js');
 
@@ -234,25 +236,46 @@ async function slowNetwork() {
   }
 }
 
-// A launch, then the server gone: the second launch comes from the service worker's cache.
+// A launch, a new release (its worker's name changed) that takes the old one's place, then the
+// server gone: the next launch comes from the service worker's cache. Played on a copy of the
+// release, since the new one is written over it.
 async function offline() {
-  const run = await launch({ root, width: 1280, height: 720 });
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'sidestrike-release-'));
+  fs.cpSync(root, copy, { recursive: true });
+  const run = await launch({ root: copy, width: 1280, height: 720 });
   try {
     const { page, url, server } = run;
-    await page.goto(url + 'index.html?prefs&trace', { waitUntil: 'load' });
-    await firstFrame(page, 30000);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const kept = await page.evaluate(async () => {
+    const cached = () => page.evaluate(async () => {
       const keys = await caches.keys();
       const files = keys.length ? (await (await caches.open(keys[0])).keys())
         .map((r) => new URL(r.url).pathname) : [];
       return { keys, files };
     });
-    const needed = ['/', '/index.html', '/page.js', '/index.js', '/index.wasm', '/index.data',
+    await page.goto(url + 'index.html?prefs&trace', { waitUntil: 'load' });
+    await firstFrame(page, 30000);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = await cached();
+    const needed = ['/', '/page.js', '/index.js', '/index.wasm', '/index.data',
       '/manifest.webmanifest', '/icon-192.png', '/icon-512.png', '/icon.svg'];
     check('one cache holds the release', kept.keys.length === 1 &&
-      needed.every((n) => n === '/index.html' || kept.files.includes(n)),
+      needed.every((n) => kept.files.includes(n)),
     `${kept.keys.join(', ')}: ${kept.files.join(' ')}`);
+
+    const worker = path.join(copy, 'sw.js');
+    const next = fs.readFileSync(worker, 'utf8').replace(/"version": "([0-9a-f]+)"/, '"version": "$1next"');
+    fs.writeFileSync(worker, next);
+    for (const ext of ['.gz', '.br']) fs.rmSync(worker + ext, { force: true });
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    let replaced = await cached();
+    for (let waited = 0; waited < 20000 && !(replaced.keys.length === 1 &&
+      replaced.keys[0].endsWith('next')); waited += 200) {
+      await page.waitForTimeout(200);
+      replaced = await cached();
+    }
+    check('a new release\'s cache takes the old one\'s place', replaced.keys.length === 1 &&
+      replaced.keys[0] === kept.keys[0] + 'next' && needed.every((n) => replaced.files.includes(n)),
+    replaced.keys.join(', '));
+
     server.kill();
     await new Promise((resolve) => server.once('exit', resolve));
     await page.reload({ waitUntil: 'load' });
@@ -260,10 +283,11 @@ async function offline() {
     await waitFrame(page, 'f.screen === "MainScreen" && f.frame > 60', 10000);
     const menu = await frameOf(page);
     await page.screenshot({ path: path.join(shots, 'offline.png') });
-    check('the second launch plays with no network', at !== null && menu &&
+    check('the next launch plays with no network', at !== null && menu &&
       menu.screen === 'MainScreen', menu && `${menu.screen} at frame ${menu.frame}`);
   } finally {
     await run.close();
+    fs.rmSync(copy, { recursive: true, force: true });
   }
 }
 
