@@ -41,6 +41,24 @@ foreach(library SDL2_image SDL2_ttf)
   endif()
 endforeach()
 # Emscripten leaves exceptions out unless asked (a throw would abort the page), and the game
-# answers broken content and replies by catching what its readers throw.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# answers broken content and replies by catching what its readers throw. WebAssembly's own
+# exceptions cost far less code than emscripten's JavaScript ones, which wrap every call that
+# may throw in a call out to JavaScript and back (every browser of the last years has them).
+set(SIDESTRIKE_WEB_EXCEPTIONS wasm CACHE STRING
+    "How the browser build throws: wasm (WebAssembly's exceptions) or js (emscripten's older ones)")
+if(SIDESTRIKE_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()
+# What the game's own code is compiled and linked for: a phone downloads every byte of the wasm,
+# and -O2 is within 5 % of -O3's size for the frame time of -O3 (measured with
+# tests/web/measure; -Os and -Oz take about half as long again a frame).
+set(SIDESTRIKE_WEB_OPTIMIZE -O2 CACHE STRING
+    "The optimisation flag of the browser build (-O2, -O3, -Os, -Oz); empty keeps the build type's")
+if(SIDESTRIKE_WEB_OPTIMIZE)
+  add_compile_options(${SIDESTRIKE_WEB_OPTIMIZE})
+  add_link_options(${SIDESTRIKE_WEB_OPTIMIZE})
+endif()

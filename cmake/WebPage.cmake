@@ -1,26 +1,27 @@
-# The browser build of the game: build/web/index.html with index.js, index.wasm and index.data,
-# the content and the fonts preloaded into the data file at the paths the game reads in the
-# browser.
+# The browser build of the game: index.js, index.wasm and index.data beside the page's own
+# index.html and page.js (web/), the content and the fonts preloaded into the data file at the
+# paths the game reads in the browser. tools/web/release.py makes the release folder from these.
 set(SIDESTRIKE_WEB_PAGE ${CMAKE_CURRENT_LIST_DIR}/../web)
 set(SIDESTRIKE_WEB_FONTS /usr/share/fonts/truetype/dejavu
     CACHE PATH "Where the DejaVu fonts the browser build packs are")
+set(SIDESTRIKE_WEB_PYTHON /usr/bin/python3
+    CACHE FILEPATH "The Python with Debian's fontTools, which cuts the fonts down")
 
 # web_program(<target>): the link flags every program for the page takes.
 function(web_program target)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .js
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=0
+    -sENVIRONMENT=web
     -lidbfs.js
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]"
-    # 3.1.6 would minify the page with a tool Debian's node cannot load.
-    -sMINIFY_HTML=0
-    --shell-file ${SIDESTRIKE_WEB_PAGE}/shell.html)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SIDESTRIKE_WEB_PAGE}/shell.html)
-  # The page's own script, which the shell loads before the game's (copied again whenever it
-  # changes: configure_file makes it a dependency of the build's configuration).
-  configure_file(${SIDESTRIKE_WEB_PAGE}/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]")
+  # The page, which downloads the game's files itself (copied again whenever they change:
+  # configure_file makes them dependencies of the build's configuration).
+  foreach(file index.html page.js)
+    configure_file(${SIDESTRIKE_WEB_PAGE}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
 endfunction()
 
 # web_files(<target> <source>@<path in the browser>...): packs files into the data file.
@@ -37,9 +38,41 @@ function(web_files target)
   endforeach()
 endfunction()
 
+# web_fonts(<target>): the two DejaVu fonts cut down to what the game's texts use, packed
+# into <target>'s data file under /fonts.
+function(web_fonts target)
+  set(dir ${CMAKE_BINARY_DIR}/fonts)
+  set(fonts ${dir}/DejaVuSans.ttf ${dir}/DejaVuSans-Bold.ttf)
+  set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${source}/content/*.json ${source}/content/*.txt
+       ${source}/src/*.cpp ${source}/src/*.h)
+  add_custom_command(OUTPUT ${fonts}
+    COMMAND ${SIDESTRIKE_WEB_PYTHON} ${source}/tools/web/subset_fonts.py
+            --content ${source}/content --sources ${source}/src --out ${dir}
+            ${SIDESTRIKE_WEB_FONTS}/DejaVuSans.ttf ${SIDESTRIKE_WEB_FONTS}/DejaVuSans-Bold.ttf
+    DEPENDS ${source}/tools/web/subset_fonts.py ${texts}
+    COMMENT "Cutting the fonts down to the game's characters")
+  add_custom_target(${target}_fonts DEPENDS ${fonts})
+  add_dependencies(${target} ${target}_fonts)
+  target_link_options(${target} PRIVATE "SHELL:--preload-file ${dir}@/fonts")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts})
+endfunction()
+
+# The code no frame of a fight runs (the shop and its items, the saves, the web requests, the
+# checks of the content at start) is built for size; the rest keeps its speed, since the game's
+# code built for size takes about half as long again a frame.
+set(SIDESTRIKE_WEB_SMALL_CODE game_economy game_items game_events platform_net platform_prefs
+    platform_services platform_device platform_log platform_time sidestrike_app_check
+    sidestrike_app_options sidestrike_app_session
+    CACHE STRING "The libraries of the browser build compiled for size (-Oz)")
+foreach(library IN LISTS SIDESTRIKE_WEB_SMALL_CODE)
+  if(TARGET ${library})
+    target_compile_options(${library} PRIVATE -Oz)
+  endif()
+endforeach()
+
 if(TARGET sidestrike)
   web_program(sidestrike)
-  web_files(sidestrike ${SIDESTRIKE_SOURCE_CONTENT}@/content
-            ${SIDESTRIKE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-            ${SIDESTRIKE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+  web_files(sidestrike ${SIDESTRIKE_SOURCE_CONTENT}@/content)
+  web_fonts(sidestrike)
 endif()

@@ -80,8 +80,11 @@ void Bot::pressPlay(engine::World& world, engine::Input& input) {
         const auto* rect = button->getComponent<engine::UiRect>();
         if (!rect) continue;
         const engine::ScreenRect r = rect->currentScreenRect();
+        // The rect is in the picture's rows; a tap is queued in the window's pixels from its
+        // bottom-left, which a letterboxed picture does not fill.
         const float height = input.screenSize().y;
-        input.queueTap({r.x + r.width / 2, height - (r.y + r.height / 2)});
+        input.queueTap(engine::Vec2{r.x + r.width / 2, height - (r.y + r.height / 2)} +
+                       input.pictureOrigin());
         waitSeconds_ = kButtonDelay;
         return;
     }

@@ -481,6 +481,21 @@ TEST_F(Headless, TheBotPlaysTwentyRunsAndTheSameSeedGivesTheSameTrace) {
         << "the bot misses now and then";
 }
 
+// A window narrower than the picture's shape letterboxes it: the bot's tap on PLAY must land on
+// PLAY all the same, upright or wide.
+TEST_F(Headless, TheBotPlaysARunInAnyWindowShape) {
+    for (const char* size : {"390 --height 844", "2400 --height 1080", "1024 --height 768"}) {
+        const fs::path store = dir / "shape.sqlite";
+        fs::remove(store);
+        const Result r =
+            run(std::string("--headless --bot --runs 1 --seed 1 --frames 20000 --width ") + size +
+                " --prefs " + store.string());
+        EXPECT_EQ(r.status, 0) << size << ": " << r.output;
+        const std::string stored = run("--print-prefs --prefs " + store.string()).output;
+        EXPECT_NE(stored.find("deaths=1\n"), std::string::npos) << size << ": " << stored;
+    }
+}
+
 TEST_F(Headless, TheShoppingBotPaysForWhatItBuysOutOfWhatItEarned) {
     const Result r = run("--headless --bot-purchases --runs 20 --seed 9 " + prefs());
     ASSERT_EQ(r.status, 0) << r.output;

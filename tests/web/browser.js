@@ -2,11 +2,13 @@
 // reports what the page did: when its first frame was shown, how it ended, its trace, and
 // screenshots. Used by the browser test (run-test) and the measurements (measure).
 //
-//   node browser.js --root build/web --query '?bot&seed=1&runs=1&trace&prefs'
+//   node browser.js --root build/web-release --query '?bot&seed=1&runs=1&trace&prefs'
 //        [--width 1280 --height 720] [--scale 1] [--shot-fight F.png]
-//        [--shot-first F.png [--shot-delay MS]]
-//        [--trace-out F] [--timeout 600] [--no-end] [--touch]
-// Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots}.
+//        [--shot-first F.png [--shot-delay MS]] [--network loopback|slow4g|3g]
+//        [--trace-out F] [--timeout 600] [--no-end] [--touch] [--reload-check]
+// Prints one JSON line: {firstFrameMs, ended, error, traceBytes, shots, frames, reload}.
+// --reload-check: once the runs are done and saved, the page is loaded again with ?trace and
+// reload is {before, after}, the souls at the end of the runs and on the new page.
 'use strict';
 
 const { spawn, execFileSync } = require('node:child_process');
@@ -15,7 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 function options(argv) {
-  const o = { root: 'build/web', query: '', width: 1280, height: 720, scale: 1, timeout: 600,
+  const o = { root: 'build/web-release', query: '', network: 'loopback', width: 1280, height: 720, scale: 1, timeout: 600,
     end: true };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
@@ -32,6 +34,8 @@ function options(argv) {
     else if (a === '--timeout') o.timeout = Number(next());
     else if (a === '--no-end') o.end = false;
     else if (a === '--touch') o.touch = true;
+    else if (a === '--network') o.network = next();
+    else if (a === '--reload-check') o.reloadCheck = true;
     else throw new Error('unknown option ' + a);
   }
   return o;
@@ -46,6 +50,25 @@ function findChromium() {
     } catch (e) { /* next */ }
   }
   throw new Error('no chromium on PATH (set CHROMIUM to one)');
+}
+
+// Phone networks as Chromium's network emulation plays them (bytes a second, and the round
+// trip's milliseconds): slow 4G as 1.6 Mbit/s down with 150 ms, 3G as 400 kbit/s with 400 ms.
+const NETWORKS = {
+  loopback: null,
+  slow4g: { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+  '3g': { download: 400e3 / 8, upload: 400e3 / 8, latency: 400 },
+};
+
+// Every request of the page (service worker's included) through the network named.
+async function throttle(context, page, network) {
+  const n = NETWORKS[network];
+  if (n === undefined) throw new Error('unknown network ' + network);
+  if (!n) return;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: n.latency,
+    downloadThroughput: n.download, uploadThroughput: n.upload });
 }
 
 // The server, on a free port of the loopback address; resolves to its address.
@@ -81,7 +104,8 @@ function traceTail() {
 }
 
 // Headless Chromium on a fresh profile, showing the build served from root; close() ends both.
-async function launch({ root, width, height, scale = 1, touch = false, autoplay = true }) {
+async function launch({ root, width, height, scale = 1, touch = false, autoplay = true,
+  serviceWorkers = 'allow' }) {
   const { chromium } = require('playwright-core');
   const { server, url } = await serve(root);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sidestrike-chromium-'));
@@ -97,6 +121,7 @@ async function launch({ root, width, height, scale = 1, touch = false, autoplay 
     context = await chromium.launchPersistentContext(profile, {
       executablePath: findChromium(), headless: true, args,
       viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+      serviceWorkers,
     });
   } catch (e) {
     server.kill();
@@ -105,13 +130,36 @@ async function launch({ root, width, height, scale = 1, touch = false, autoplay 
   }
   const page = context.pages()[0] || await context.newPage();
   return {
-    page, url,
+    page, url, context, server,
     close: async () => {
       await context.close().catch(() => {});
       server.kill();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The souls of the last frame of a trace.
+function soulsOf(trace) {
+  const lines = (trace || '').trim().split('\n');
+  for (let i = lines.length - 1; i >= 0; --i) {
+    try {
+      return JSON.parse(lines[i]).souls;
+    } catch (e) { /* a line cut short */ }
+  }
+  return null;
+}
+
+// The page again, once the saves are in IndexedDB: the souls it starts with.
+async function reloaded(page, url, trace) {
+  await page.waitForFunction(() => !Module.savesSync || // eslint-disable-line no-undef
+    (!Module.savesSync.running && !Module.savesSync.queued), null, // eslint-disable-line no-undef
+  { timeout: 10000, polling: 100 });
+  await page.goto(url + 'index.html?trace', { waitUntil: 'load' });
+  await page.waitForFunction(`(${traceTail.toString()})().split('\\n').length > 5`, null,
+    { timeout: 30000, polling: 100 });
+  const after = soulsOf(await page.evaluate(`(${traceTail.toString()})()`));
+  return { before: soulsOf(trace), after };
 }
 
 async function main() {
@@ -125,6 +173,7 @@ async function main() {
     const { page, url } = run;
     page.on('console', (m) => result.console.push(m.type() + ': ' + m.text()));
     page.on('pageerror', (e) => { result.error = result.error || String(e); });
+    await throttle(run.context, page, o.network);
     const deadline = o.timeout * 1000;
     const started = Date.now();
     await page.goto(url + 'index.html' + o.query, { waitUntil: 'load' });
@@ -132,6 +181,9 @@ async function main() {
     await page.waitForFunction(() => window.sidestrikeFirstFrame !== undefined ||
       window.sidestrikeEnded !== undefined, null, { timeout: deadline, polling: 50 });
     result.firstFrameMs = await page.evaluate(() => window.sidestrikeFirstFrame ?? null);
+    if (result.firstFrameMs === null) {
+      result.error = await page.evaluate(() => String(window.sidestrikeError));
+    }
     if (o.shotFirst) {
       if (o.shotDelay) await page.waitForTimeout(o.shotDelay);
       await page.screenshot({ path: o.shotFirst });
@@ -150,13 +202,16 @@ async function main() {
       await page.waitForFunction(() => window.sidestrikeEnded !== undefined, null,
         { timeout: Math.max(1000, deadline - (Date.now() - started)), polling: 250 });
       const end = await page.evaluate(() => ({ ended: window.sidestrikeEnded,
+        frames: window.sidestrikeFrames,
         error: window.sidestrikeError ?? null, trace: window.sidestrikeTrace ?? null }));
       result.ended = end.ended;
+      result.frames = end.frames;
       result.error = result.error || end.error;
       if (end.trace !== null) {
         result.traceBytes = Buffer.byteLength(end.trace);
         if (o.traceOut) fs.writeFileSync(o.traceOut, end.trace);
       }
+      if (o.reloadCheck) result.reload = await reloaded(page, url, end.trace);
     }
   } catch (e) {
     result.error = result.error || String(e.message || e);
@@ -168,5 +223,5 @@ async function main() {
   process.exitCode = result.error ? 1 : 0;
 }
 
-module.exports = { launch };
+module.exports = { launch, throttle };
 if (require.main === module) main();

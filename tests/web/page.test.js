@@ -1,28 +1,43 @@
-// The page's own logic, without a browser: the query string as flags, and the audio contexts it
+// The page's own logic, without a browser: a link's query string as flags, and the audio contexts it
 // resumes on the first touch.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const { flagsFromQuery, trackAudioContexts } = require('../../web/page.js');
 
-test('the query string becomes the game flags', () => {
+test('a link gives only the flags of play', () => {
   const cases = [
     ['?bot&seed=1&runs=1', ['--bot', '--seed', '1', '--runs', '1']],
     ['', []],
     ['?', []],
+    ['?bot-purchases&seed=%31%32', ['--bot-purchases', '--seed', '12']],
     // the two files a test asks for go to fixed places, whatever value the link gives
     ['?trace', ['--trace', '/trace.jsonl']],
     ['?trace=/saves/prefs.sqlite&prefs=/saves/x', ['--trace', '/trace.jsonl', '--prefs', '/tmp/prefs.sqlite']],
-    // flags that name files or servers are not taken from a link
-    ['?screenshot=/saves/prefs.sqlite&content=/x&input=/y&setup-url=http://elsewhere/&bot', ['--bot']],
-    // only keys of letters, digits and '-' pass; a leading '-' would make a flag of its own
-    ['?a%20b=1&x;y&--help&-v&bot-purchases&frame-time=0.02', ['--bot-purchases', '--frame-time', '0.02']],
-    // values are decoded and stay one argument each, spaces and all
-    ['?seed=%31%32&title=a+b%26c', ['--seed', '12', '--title', 'a b&c']],
-    ['?bot=&seed=7', ['--bot', '--seed', '7']],
   ];
   for (const [query, flags] of cases) {
-    assert.deepStrictEqual(flagsFromQuery(query), flags, query);
+    assert.deepStrictEqual(flagsFromQuery(query), { args: flags }, query);
+  }
+});
+
+test('any other link is refused, naming what it asked for', () => {
+  const cases = [
+    ['?headless', 'headless'],
+    ['?frames=1', 'frames'],
+    ['?bot&screenshot=/saves/prefs.sqlite', 'screenshot'],
+    ['?setup-url=http://elsewhere/', 'setup-url'],
+    ['?--help', '--help'],
+    ['?bot=yes', 'bot'],
+    ['?seed=-1', 'seed'],
+    ['?seed=1e9', 'seed'],
+    ['?runs=', 'runs'],
+    ['?seed=1%20--content%20x', 'seed'],
+    ['?constructor', 'constructor'],
+  ];
+  for (const [query, named] of cases) {
+    const r = flagsFromQuery(query);
+    assert.strictEqual(r.args, undefined, query);
+    assert.ok(r.refused.includes(`“${named}”`), `${query}: ${r.refused}`);
   }
 });
 

@@ -1,7 +1,7 @@
 // What the page does for a phone, checked in headless Chromium with the probe program (scripts/web
 // --probe) on the same page: a tap is one finger and no mouse press, the first tap starts the
-// sound and asks for fullscreen, a hidden tab tells the program it lost the focus, and a program
-// that stops at once is shown stopped.
+// sound and asks for fullscreen, a hidden tab tells the program it lost the focus, and a link
+// with a flag the page does not take starts nothing and says why.
 //
 //   node pagecheck.js [--root build/web-probe]
 // Prints one line per check and exits 1 if any failed.
@@ -20,7 +20,7 @@ async function main() {
   const run = await launch({ root, width: 1280, height: 720, touch: true, autoplay: false });
   try {
     const { page, url } = run;
-    await page.goto(url + 'index.html?frames=100000', { waitUntil: 'load' });
+    await page.goto(url + 'index.html', { waitUntil: 'load' });
     await page.waitForFunction(() => window.probe && window.probe.frame > 2, null,
       { timeout: 60000 });
     // Headless Chromium lets a page play without a gesture, so the contexts are put where a
@@ -64,15 +64,16 @@ async function main() {
     check('the tab seen again has the focus back', shown.focusGained > hidden.focusGained,
       `${shown.focusGained - hidden.focusGained} gains`);
 
-    // A program that stops at once (a flag it refuses) is shown as stopped, with its complaint.
-    await page.goto(url + 'index.html?refuse', { waitUntil: 'load' });
-    await page.waitForFunction(() => window.sidestrikeEnded !== undefined, null,
-      { timeout: 30000 }).catch(() => {});
-    const refused = await page.evaluate(() => ({ ended: window.sidestrikeEnded,
-      note: getComputedStyle(document.getElementById('failed')).display !== 'none' &&
-        document.getElementById('failed').textContent }));
-    check('a program that stops at once is shown stopped', refused.ended === 2 &&
-      /unknown flag/.test(refused.note || ''), `ended ${refused.ended}: ${refused.note}`);
+    // Flags that are not for play are refused, with the page's reason and a way to play.
+    for (const query of ['?frames=1', '?headless', '?seed=1;rm', '?bot=yes']) {
+      await page.goto(url + 'index.html' + query, { waitUntil: 'load' });
+      await page.waitForTimeout(300);
+      const refused = await page.evaluate(() => ({ started: window.probe !== undefined,
+        shown: getComputedStyle(document.getElementById('failed')).display !== 'none',
+        text: document.getElementById('failed').textContent.trim() }));
+      check(`the link ${query} is refused with its reason`, !refused.started && refused.shown &&
+        /This link/.test(refused.text) && /Play$/.test(refused.text), refused.text);
+    }
   } catch (e) {
     check('the page check ran', false, String(e.message || e));
   } finally {

@@ -65,6 +65,9 @@ public:
     // A mouse button or any finger is held.
     bool pointerHeld() const { return pointerHeld_ || !touches_.empty(); }
     Vec2 screenSize() const { return screenSize_; }
+    // Where the picture starts in the window (see setPictureOrigin): a tap a program makes at a
+    // point of the picture is queued at that point plus this.
+    Vec2 pictureOrigin() const { return pictureOrigin_; }
 
     void queueKey(Key key) { queuedKeys_.push_back(key); }
     // A touch event; a touch that is not updated in a frame becomes stationary, and an ended one

@@ -26,7 +26,7 @@ struct Probe {
     b2Body* body = nullptr;
     FILE* trace = nullptr;
     int frame = 0;
-    int frames = 30;
+    int frames = -1;  // until the page closes
     int fingers = 0;
     int clicks = 0;  // mouse presses the browser made, not SDL's own from a finger
     int focusLost = 0;
@@ -82,7 +82,7 @@ void step(void* arg) {
         });
     if (p.trace)
         std::fprintf(p.trace, "{\"frame\":%d,\"y\":%.4f,\"w\":%d,\"h\":%d}\n", p.frame, y, w, h);
-    if (++p.frame >= p.frames) finish(p, 0);
+    if (++p.frame == p.frames) finish(p, 0);
 }
 
 bool savesWork() {
@@ -103,11 +103,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--trace" && i + 1 < argc) p.trace = std::fopen(argv[++i], "w");
-        if (a == "--frames" && i + 1 < argc) p.frames = std::atoi(argv[++i]);
-        if (a == "--refuse") {  // as the game does with a flag it does not know
-            std::fprintf(stderr, "probe: unknown flag --refuse\n");
-            return 2;
-        }
+        // A link's flags are the game's: its runs stand for the probe's frames.
+        if (a == "--runs" && i + 1 < argc) p.frames = std::atoi(argv[++i]);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 ||
         TTF_Init() != 0) {
