@@ -63,11 +63,34 @@ endfunction()
 # code built for size takes about half as long again a frame.
 set(SIDESTRIKE_WEB_SMALL_CODE game_economy game_items game_events platform_net platform_prefs
     platform_services platform_device platform_log platform_time sidestrike_app_check
-    sidestrike_app_options sidestrike_app_session
+    sidestrike_app_options sidestrike_app_session sidestrike_app_play platform_resources
     CACHE STRING "The libraries of the browser build compiled for size (-Oz)")
 foreach(library IN LISTS SIDESTRIKE_WEB_SMALL_CODE)
   if(TARGET ${library})
     target_compile_options(${library} PRIVATE -Oz)
+  endif()
+endforeach()
+# Within the libraries a fight's frames run, the files that work only as content is read (a scene,
+# a clip, a picture, a font) and the menus' own managers are built for size too: together with
+# SQLite's unused parts left out (scripts/web), they keep the wasm within 1 MiB gzipped.
+set(SIDESTRIKE_WEB_SMALL_SOURCES
+    src/platform/core/ContentLoader.cpp src/platform/core/LoadContext.cpp
+    src/platform/animation/ClipReader.cpp src/platform/animation/JsonFileContext.cpp
+    src/platform/animation/AnimationKinds.cpp src/platform/audio/WavReader.cpp
+    src/platform/audio/WavWriter.cpp src/platform/input/InputScript.cpp
+    src/platform/core/Reflection.cpp src/platform/render/PictureHeader.cpp
+    src/platform/render/PngFile.cpp src/platform/ui/Fonts.cpp src/platform/ui/OperationBinding.cpp
+    src/platform/engine/MessageBox.cpp src/platform/engine/SystemMessages.cpp
+    src/platform/engine/PixelRelease.cpp src/match/StopperCheck.cpp
+    src/interface/UIManager.cpp src/interface/UIScreen.cpp src/interface/UIPopup.cpp
+    src/interface/TutorialManager.cpp src/interface/Toggler.cpp src/interface/Wardrobe.cpp
+    src/interface/Outfit.cpp src/interface/ToastManager.cpp)
+foreach(file IN LISTS SIDESTRIKE_WEB_SMALL_SOURCES)
+  # A project of its own that takes this file (the probe) has none of the game's sources.
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${file})
+    get_filename_component(folder ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/${file} DIRECTORY ${folder} APPEND PROPERTY
+                 COMPILE_OPTIONS -Oz)
   endif()
 endforeach()
 
