@@ -21,6 +21,7 @@ RenderSystem::RenderSystem() : list_(std::make_unique<DrawList>()) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::useOffscreen(int width, int height) {
+    Sprite::decodeBigPicturesAside(false);
     target_ = RenderTarget();
     redrawNextFrame();
     offscreenWidth_ = width;
@@ -28,6 +29,8 @@ void RenderSystem::useOffscreen(int width, int height) {
 }
 
 void RenderSystem::useTarget(RenderTarget target) {
+    // An image in memory is drawn the same every run; a window's first frames should come soon.
+    Sprite::decodeBigPicturesAside(target.surface() == nullptr);
     target_ = std::move(target);
     redrawNextFrame();
     offscreenWidth_ = offscreenHeight_ = 0;

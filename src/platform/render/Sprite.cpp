@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/log/Warn.h"
 #include "platform/render/AlphaMask.h"
+#include "platform/render/DecodeAside.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/PictureHeader.h"
 #include "platform/render/RenderTarget.h"
@@ -128,10 +130,40 @@ SDL_Texture* Sprite::texture(SDL_Renderer* renderer, std::uint64_t target, float
     drawnInFrame_ = frame_;
     const float scale = rasterScaleFor(drawnScale);
     if (texture_ && textureTarget_ == target && textureScale_ >= scale) return texture_;
+    SDL_Surface* s = nullptr;
+    if (decodedAside() && (decodeAside_ || aside_.valid())) {
+        if (undecodable_) return textureOf(target);
+        if (!aside_.valid() || asideScale_ < scale) {
+            if (aside_.valid()) SDL_FreeSurface(aside_.get());
+            asideScale_ = scale;
+            const int w =
+                scale < 1
+                    ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(width_) * scale)))
+                    : 0;
+            aside_ = decodeAside([file = file_.string(), w]() -> SDL_Surface* {
+                if (w == 0) return IMG_Load(file.c_str());
+                SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+                if (!in) return nullptr;
+                SDL_Surface* sized = IMG_LoadSizedSVG_RW(in, w, 0);
+                SDL_RWclose(in);
+                return sized;
+            });
+        }
+        // An offscreen image (drawing switched from a window) takes the pixels when they come.
+        if (decodeAside_ && aside_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return textureOf(target);
+        s = aside_.get();
+        if (!s) {
+            undecodable_ = true;
+            warn("Sprite", file_.string() + ": cannot be decoded");
+            return textureOf(target);
+        }
+    } else {
+        s = decode(scale);
+        if (!s) return nullptr;
+    }
     // A texture of another target, or one too coarse for how large it is drawn now.
-    releasePixels();
-    SDL_Surface* s = decode(scale);
-    if (!s) return nullptr;
+    dropTexture();
     // The decoder's format (ABGR8888) is one every renderer takes, so the texture is made from
     // the decoded pixels as they are; nothing keeps them once it exists.
     texture_ = createTexture(renderer, s);
@@ -144,17 +176,28 @@ SDL_Texture* Sprite::texture(SDL_Renderer* renderer, std::uint64_t target, float
     return texture_;
 }
 
+SDL_Texture* Sprite::textureOf(std::uint64_t target) const {
+    return texture_ && textureTarget_ == target ? texture_ : nullptr;
+}
+
 std::size_t Sprite::pixelBytes() const {
     return texture_ ? static_cast<std::size_t>(textureWidth_) *
                           static_cast<std::size_t>(textureHeight_) * 4
                     : 0;
 }
 
-void Sprite::releasePixels() const {
+void Sprite::dropTexture() const {
     if (texture_ && RenderTarget::alive(textureTarget_)) destroyTexture(texture_);
     texture_ = nullptr;
     textureTarget_ = 0;
     textureScale_ = 0;
+}
+
+void Sprite::releasePixels() const {
+    dropTexture();
+    // Pixels on their way are let go of too: the next draw asks for them again.
+    if (aside_.valid()) SDL_FreeSurface(aside_.get());
+    asideScale_ = 0;
 }
 
 }  // namespace engine

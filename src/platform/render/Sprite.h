@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -24,7 +26,11 @@ struct AlphaMask;
 // first time the sprite is drawn, straight into a texture of the drawing target, and no copy is
 // kept beside the texture. They may be dropped at any time (`releasePixels`); the next draw
 // decodes them again from the file. A big SVG (a background) is rasterised at the size it is
-// drawn on this screen, never above its own, and again larger if it is later drawn larger.
+// drawn on this screen, never above its own, and again larger if it is later drawn larger. In a
+// window it is rasterised beside the frames, on a thread of its own where there are threads, and
+// drawn once it is ready (until then not at all, or from its coarser pixels), so that a window's
+// first frames do not wait for the street behind them; an offscreen image (headless runs, tests)
+// rasterises it in the frame that asks, so that every run draws the same frames.
 class Sprite : public Resource {
 public:
     static constexpr float kPixelsPerUnit = 100.0f;
@@ -62,6 +68,8 @@ public:
     std::size_t pixelBytes() const;
     // Drops the decoded pixels; a sprite made in code keeps its own, only its texture goes.
     void releasePixels() const;
+    // Whether big pictures are rasterised beside the frames (a window) or in them (offscreen).
+    static void decodeBigPicturesAside(bool aside) { decodeAside_ = aside; }
     // How finely a picture drawn at `drawnScale` is rasterised, as a share of its own size.
     float rasterScaleFor(float drawnScale) const;
     // Whether it was drawn in the frame drawn last. The render system starts each frame with
@@ -75,6 +83,11 @@ public:
 
 private:
     SDL_Surface* decode(float scale) const;
+    // The texture of `target` that is there, however coarse; null if none.
+    SDL_Texture* textureOf(std::uint64_t target) const;
+    void dropTexture() const;
+    // A picture rasterised beside the frames rather than in one.
+    bool decodedAside() const { return svg_ && !surface_ && std::max(width_, height_) > kBigSide; }
 
     std::filesystem::path file_;  // empty for a sprite made in code
     bool svg_ = false;
@@ -86,8 +99,11 @@ private:
     mutable float textureScale_ = 0;
     mutable int textureWidth_ = 0, textureHeight_ = 0;
     mutable std::uint64_t drawnInFrame_ = 0;
-    static inline std::uint64_t frame_ = 1;  // frames drawn in this process, by any target
-    mutable bool undecodable_ = false;       // tried once and said so: not tried every frame
+    static inline std::uint64_t frame_ = 1;    // frames drawn in this process, by any target
+    mutable bool undecodable_ = false;         // tried once and said so: not tried every frame
+    mutable std::future<SDL_Surface*> aside_;  // a big picture's pixels being rasterised
+    mutable float asideScale_ = 0;
+    static inline bool decodeAside_ = false;
 };
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,26 @@ TEST_F(Pictures, ABigPictureDrawnSmallIsRasterisedSmallAndKeepsItsWorldSize) {
     r.gameObject().setLocalScale({3, 3, 1});
     engine.step();
     EXPECT_EQ(sprite->textureWidth(), 4000);
+}
+
+// In a window a big picture is rasterised beside the frames: they go on without it, and it is
+// drawn, at the size asked for, once it is ready.
+TEST_F(Pictures, InAWindowABigPictureComesBesideTheFrames) {
+    struct Aside {
+        Aside() { engine::Sprite::decodeBigPicturesAside(true); }
+        ~Aside() { engine::Sprite::decodeBigPicturesAside(false); }
+    } aside;
+    content.write("Wide.svg", svg("width=\"4000\" height=\"400\" viewBox=\"0 0 10 10\""));
+    const auto sprite = world.resources().load<engine::Sprite>("Wide");
+    ASSERT_TRUE(sprite);
+    show(sprite, 0.25f);
+    int frames = 0;
+    for (; frames < 400 && !sprite->hasPixels(); ++frames) {
+        engine.step();
+        if (!sprite->hasPixels()) SDL_Delay(5);
+    }
+    ASSERT_TRUE(sprite->hasPixels()) << "it came within " << frames << " frames";
+    EXPECT_EQ(sprite->textureWidth(), 1000) << "drawn at a quarter of its own size";
 }
 
 TEST_F(Pictures, AFileThatIsNoPictureStopsTheLoadAndAnUndecodableOneDrawsNothing) {
