@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "e2e/GameSession.h"
@@ -94,6 +95,17 @@ float hemBehind(GameSession& s) {
     return cape.pieces.back()->position().x - cape.pieces.front()->position().x;
 }
 
+// Where the hem goes over the next `frames` frames: the least and the most of hemBehind().
+std::pair<float, float> hemSwing(GameSession& s, int frames) {
+    float least = 1e9f, most = -1e9f;
+    for (int frame = 0; frame < frames; ++frame) {
+        s.frames(1);
+        least = std::min(least, hemBehind(s));
+        most = std::max(most, hemBehind(s));
+    }
+    return {least, most};
+}
+
 // Cloth follows its wearer: a dash to the right throws the hem out to the left, and standing
 // still lets it come back and hang, the swing dying down within two seconds.
 TEST(Cape, ADashThrowsTheHemBackAndStandingLetsItHang) {
@@ -101,26 +113,12 @@ TEST(Cape, ADashThrowsTheHemBackAndStandingLetsItHang) {
     GameSession s(phone, 5);
     ASSERT_TRUE(s.startRun());
     s.frames(90);
-    float restLeast = 1e9f, restMost = -1e9f;
-    for (int frame = 0; frame < 60; ++frame) {
-        s.frames(1);
-        restLeast = std::min(restLeast, hemBehind(s));
-        restMost = std::max(restMost, hemBehind(s));
-    }
+    const auto [restLeast, restMost] = hemSwing(s, 60);
     s.input().queueKey(engine::Key::Right);
-    float thrown = 1e9f;
-    for (int frame = 0; frame < 20; ++frame) {
-        s.frames(1);
-        thrown = std::min(thrown, hemBehind(s));
-    }
+    const float thrown = hemSwing(s, 20).first;
     EXPECT_LT(thrown, restLeast - 0.5f) << "the dash throws the hem out behind";
     s.frames(120);
-    float settledLeast = 1e9f, settledMost = -1e9f;
-    for (int frame = 0; frame < 60; ++frame) {
-        s.frames(1);
-        settledLeast = std::min(settledLeast, hemBehind(s));
-        settledMost = std::max(settledMost, hemBehind(s));
-    }
+    const auto [settledLeast, settledMost] = hemSwing(s, 60);
     EXPECT_GT(settledLeast, thrown + 0.5f) << "and it comes back to hang";
     EXPECT_LT(settledMost - settledLeast, 0.3f * (restMost - thrown))
         << "two seconds after the dash the swing has died down";
