@@ -125,13 +125,17 @@ async function phone() {
     await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
     await waitFrame(page, 'f.screen === "PauseScreen"', 5000);
     const hidden = await frameOf(page);
-    check('a window the browser stops drawing pauses the fight', during - before < 3 &&
+    // Shown, the page runs 60 frames a second; minimised, a stray one a second at the most.
+    check('a window the browser stops drawing pauses the fight', during - before < 10 &&
       hidden && hidden.screen === 'PauseScreen' && hidden.timeScale < 0.001,
     hidden && `${during - before} frames while minimised; ${hidden.screen}, ` +
       `time scale ${hidden.timeScale}`);
 
 
     // RESUME (under PAUSED, in the middle) goes on with the fight; then the back key pauses it.
+    // The pause came as the window was shown again: its screen takes a moment to open, and a
+    // loaded machine draws that moment slowly.
+    await page.waitForTimeout(1000);
     await page.touchscreen.tap(422, 102);
     await waitFrame(page, 'f.screen === "GameScreen" && f.timeScale > 0.5', 10000);
     const resumed = await frameOf(page);
