@@ -51,13 +51,15 @@ void LineRenderer::draw(const DrawContext& ctx) const {
     const float last = endWidth < 0 ? width : endWidth;
     const float fold = std::clamp(foldShade, 0.0f, 1.0f);
     s.vertices.resize(2 * n);
-    float along = 0;
+    Vec2 in{};        // the unit direction the line comes in along; none at its first point
+    float along = 0;  // how far along the line the point is
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 in =
-            i > 0 ? (s.at[i] - s.at[i - 1]) * (1 / (s.at[i] - s.at[i - 1]).length()) : Vec2{};
-        const Vec2 out =
-            i + 1 < n ? (s.at[i + 1] - s.at[i]) * (1 / (s.at[i + 1] - s.at[i]).length()) : Vec2{};
-        if (i > 0) along += (s.at[i] - s.at[i - 1]).length();
+        Vec2 out{};
+        float outLength = 0;
+        if (i + 1 < n) {
+            outLength = (s.at[i + 1] - s.at[i]).length();
+            out = (s.at[i + 1] - s.at[i]) * (1 / outLength);
+        }
         Vec2 dir = in + out;
         if (dir.length() <= 1e-6f) dir = i > 0 ? in : out;  // a line turning straight back
         dir = dir * (1 / dir.length());
@@ -76,6 +78,8 @@ void LineRenderer::draw(const DrawContext& ctx) const {
         const Vec2 right = ctx.toPixels(Vec3(s.at[i] - normal * half));
         s.vertices[2 * i] = {{left.x, left.y}, bytes(color, leftLight), {0, 0}};
         s.vertices[2 * i + 1] = {{right.x, right.y}, bytes(shade, rightLight), {0, 0}};
+        in = out;
+        along += outLength;
     }
     // One quad a segment, sharing its corners with the next, as the frame recorder knows quads.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};

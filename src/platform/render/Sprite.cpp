@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/log/Warn.h"
 #include "platform/render/AlphaMask.h"
@@ -33,6 +34,17 @@ std::string readBytes(const std::filesystem::path& file) {
 // size is decoded once: sizes go up in eighths of the file's own.
 constexpr float kScaleStep = 8;
 constexpr float kSmallestScale = 1 / kScaleStep;
+
+// The pixels of `file`, an SVG rasterised `width` pixels wide or, with a width of 0, any picture
+// at its own size. Touches nothing but the file, so it may run on any thread.
+SDL_Surface* rasterise(const std::string& file, int width) {
+    if (width == 0) return IMG_Load(file.c_str());
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (!in) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(in, width, 0);
+    SDL_RWclose(in);
+    return s;
+}
 
 }  // namespace
 
@@ -78,21 +90,18 @@ float Sprite::rasterScaleFor(float drawnScale) const {
     return std::min(1.0f, std::ceil(drawnScale * kScaleStep) / kScaleStep);
 }
 
+int Sprite::rasterWidth(float scale) const {
+    if (!svg_ || scale >= 1) return 0;
+    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(width_) * scale)));
+}
+
 SDL_Surface* Sprite::decode(float scale) const {
     if (surface_) {
         ++surface_->refcount;  // the caller frees what it is given
         return surface_;
     }
     if (undecodable_) return nullptr;
-    SDL_Surface* s = nullptr;
-    if (svg_ && scale < 1) {
-        const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(width_) * scale)));
-        SDL_RWops* in = SDL_RWFromFile(file_.string().c_str(), "rb");
-        if (in) s = IMG_LoadSizedSVG_RW(in, w, 0);
-        if (in) SDL_RWclose(in);
-    } else {
-        s = IMG_Load(file_.string().c_str());
-    }
+    SDL_Surface* s = rasterise(file_.string(), rasterWidth(scale));
     if (!s) {
         undecodable_ = true;
         warn("Sprite", file_.string() + ": cannot be decoded: " + IMG_GetError());

@@ -83,6 +83,8 @@ public:
 
 private:
     SDL_Surface* decode(float scale) const;
+    // The width to rasterise an SVG at for `scale`; 0 for its own size (and for a PNG).
+    int rasterWidth(float scale) const;
     // The texture of `target` that is there, however coarse; null if none.
     SDL_Texture* textureOf(std::uint64_t target) const;
     void dropTexture() const;
